@@ -1,0 +1,175 @@
+#pragma once
+#include <concepts>
+#include <string>
+#include <type_traits>
+
+#include "engine/core/TypeInfo.h"
+#include "engine/time/Coroutine.h"
+
+namespace tv {
+
+namespace detail {
+// An object argument given as a scene object or any component of it, narrowed to `want`.
+Object* ResolveObjectArg(Object* o, const ClassInfo& want);
+
+template <class A>
+using Bare = std::remove_cvref_t<A>;
+
+template <class A>
+constexpr ValueKind KindFor() {
+  using B = Bare<A>;
+  if constexpr (std::is_same_v<B, int>) return ValueKind::Int;
+  else if constexpr (std::is_same_v<B, float>) return ValueKind::Float;
+  else if constexpr (std::is_same_v<B, bool>) return ValueKind::Bool;
+  else if constexpr (std::is_same_v<B, std::string>) return ValueKind::String;
+  else if constexpr (std::is_same_v<B, Color>) return ValueKind::Color;
+  else if constexpr (IsRef<B>::value) return ValueKind::Object;
+  else if constexpr (std::is_pointer_v<B>) return ValueKind::Object;
+  else if constexpr (std::is_enum_v<B>) return ValueKind::Int;
+  else static_assert(sizeof(B) == 0, "unsupported registry type");
+}
+
+template <class A>
+const ClassInfo* ClassFor() {
+  using B = Bare<A>;
+  if constexpr (IsRef<B>::value) return &TypeOf<typename IsRef<B>::Target>();
+  else if constexpr (std::is_pointer_v<B>) return &TypeOf<std::remove_cv_t<std::remove_pointer_t<B>>>();
+  else return nullptr;
+}
+
+// Value (already converted to KindFor<A>) -> A
+template <class A>
+Bare<A> FromValue(const Value& v) {
+  using B = Bare<A>;
+  if constexpr (std::is_enum_v<B>) return static_cast<B>(std::get<int>(v));
+  else if constexpr (IsRef<B>::value) {
+    using T = typename IsRef<B>::Target;
+    Object* o = std::get<ObjectRef>(v).get();
+    return B(o ? static_cast<T*>(ResolveObjectArg(o, TypeOf<T>())) : nullptr);
+  } else if constexpr (std::is_pointer_v<B>) {
+    using T = std::remove_cv_t<std::remove_pointer_t<B>>;
+    Object* o = std::get<ObjectRef>(v).get();
+    return o ? static_cast<T*>(ResolveObjectArg(o, TypeOf<T>())) : nullptr;
+  } else return std::get<B>(v);
+}
+
+template <class A>
+Value ToValue(A&& a) {
+  using B = Bare<A>;
+  if constexpr (std::is_enum_v<B>) return Value(static_cast<int>(a));
+  else if constexpr (IsRef<B>::value) return Value(ObjectRef(a.get()));
+  else if constexpr (std::is_pointer_v<B>) return Value(ObjectRef(static_cast<Object*>(a)));
+  else return Value(B(a));
+}
+
+bool ConvertArg(const Value& in, ValueKind want, const ClassInfo* cls, Value& out);
+}  // namespace detail
+
+template <class T>
+class Reflector {
+ public:
+  explicit Reflector(ClassInfo& ci) : ci_(ci) {}
+
+  Reflector& ExecutionOrder(int order) {
+    ci_.SetExecutionOrder(order);
+    return *this;
+  }
+
+  // A data member: int, float, bool, std::string, Color, an enum or a Ref.
+  template <class M>
+  Reflector& Field(const std::string& name, M T::*member) {
+    FieldInfo f;
+    f.name = name;
+    f.kind = detail::KindFor<M>();
+    f.refClass = detail::ClassFor<M>();
+    f.get = [member](Object* o) { return detail::ToValue(static_cast<T*>(o)->*member); };
+    f.set = [member, kind = f.kind, cls = f.refClass](Object* o, const Value& v) {
+      Value c;
+      if (!detail::ConvertArg(v, kind, cls, c)) return false;
+      static_cast<T*>(o)->*member = detail::FromValue<M>(c);
+      return true;
+    };
+    ci_.AddField(std::move(f));
+    return *this;
+  }
+
+  // A property through a getter and an optional setter.
+  template <class G, class S = std::nullptr_t>
+  Reflector& Property(const std::string& name, G getter, S setter = nullptr) {
+    using R = std::invoke_result_t<G, T*>;
+    FieldInfo f;
+    f.name = name;
+    f.kind = detail::KindFor<R>();
+    f.refClass = detail::ClassFor<R>();
+    f.get = [getter](Object* o) { return detail::ToValue(std::invoke(getter, static_cast<T*>(o))); };
+    if constexpr (!std::is_same_v<S, std::nullptr_t>) {
+      f.set = [setter, kind = f.kind, cls = f.refClass](Object* o, const Value& v) {
+        Value c;
+        if (!detail::ConvertArg(v, kind, cls, c)) return false;
+        std::invoke(setter, static_cast<T*>(o), detail::FromValue<R>(c));
+        return true;
+      };
+    } else {
+      f.set = [](Object*, const Value&) { return false; };
+    }
+    ci_.AddField(std::move(f));
+    return *this;
+  }
+
+  // An operation with no argument or one simple argument.
+  template <class R, class... A>
+  Reflector& Op(const std::string& name, R (T::*fn)(A...)) {
+    return AddOp<R, A...>(name, [fn](T* self, auto&&... a) -> R { return (self->*fn)(a...); });
+  }
+  template <class R, class... A>
+  Reflector& Op(const std::string& name, R (T::*fn)(A...) const) {
+    return AddOp<R, A...>(name, [fn](T* self, auto&&... a) -> R { return (self->*fn)(a...); });
+  }
+
+ private:
+  template <class R, class... A, class F>
+  Reflector& AddOp(const std::string& name, F f) {
+    static_assert(sizeof...(A) <= 1, "registered operations take at most one argument");
+    OpInfo op;
+    op.name = name;
+    if constexpr (sizeof...(A) == 1) {
+      using A0 = std::tuple_element_t<0, std::tuple<A...>>;
+      op.arg = detail::KindFor<A0>();
+      op.argClass = detail::ClassFor<A0>();
+      op.call = [f, kind = op.arg, cls = op.argClass](Object* o, const Value& v) -> Value {
+        Value c;
+        if (!detail::ConvertArg(v, kind, cls, c)) return Value{};
+        if constexpr (std::is_void_v<R>) {
+          f(static_cast<T*>(o), detail::FromValue<A0>(c));
+          return Value{};
+        } else if constexpr (std::is_same_v<R, Routine>) {
+          f(static_cast<T*>(o), detail::FromValue<A0>(c));  // makes the routine, does not run it
+          return Value{};
+        } else {
+          return detail::ToValue(f(static_cast<T*>(o), detail::FromValue<A0>(c)));
+        }
+      };
+    } else {
+      op.call = [f](Object* o, const Value&) -> Value {
+        if constexpr (std::is_void_v<R>) {
+          f(static_cast<T*>(o));
+          return Value{};
+        } else if constexpr (std::is_same_v<R, Routine>) {
+          f(static_cast<T*>(o));  // a delayed call by name only makes the routine
+          return Value{};
+        } else {
+          return detail::ToValue(f(static_cast<T*>(o)));
+        }
+      };
+      if constexpr (std::is_same_v<R, Routine>) {
+        op.makeRoutine = [f](Object* o) -> Routine { return f(static_cast<T*>(o)); };
+      }
+    }
+    ci_.AddOp(std::move(op));
+    return *this;
+  }
+
+  ClassInfo& ci_;
+};
+
+}  // namespace tv

@@ -1,0 +1,107 @@
+#pragma once
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Value.h"
+
+namespace tv {
+
+class Object;
+class GameObject;
+class Component;
+class Routine;
+
+struct FieldInfo {
+  std::string name;
+  ValueKind kind = ValueKind::None;
+  const ClassInfo* refClass = nullptr;  // for object fields: the class the Ref names
+  std::function<Value(Object*)> get;
+  std::function<bool(Object*, const Value&)> set;  // false: wrong kind or read-only
+};
+
+struct OpInfo {
+  std::string name;
+  ValueKind arg = ValueKind::None;
+  const ClassInfo* argClass = nullptr;
+  std::function<Value(Object*, const Value&)> call;
+  // Set for operations that make a timed routine; StartCoroutine by name uses it.
+  std::function<Routine(Object*)> makeRoutine;
+};
+
+// Per-class record of names: execution order, operations and inspectable fields.
+class ClassInfo {
+ public:
+  ClassInfo(std::string name, const ClassInfo* base);
+  const std::string& name() const { return name_; }
+  const ClassInfo* base() const { return base_; }
+  bool IsA(const ClassInfo& other) const;
+
+  int executionOrder() const { return executionOrder_; }
+  void SetExecutionOrder(int o) { executionOrder_ = o; }
+
+  const FieldInfo* FindField(const std::string& name) const;  // own, then bases
+  const OpInfo* FindOp(const std::string& name) const;
+  const std::map<std::string, FieldInfo>& ownFields() const { return fields_; }
+  const std::map<std::string, OpInfo>& ownOps() const { return ops_; }
+  std::vector<const FieldInfo*> AllFields() const;
+
+  void AddField(FieldInfo f);
+  void AddOp(OpInfo o);
+
+  static const ClassInfo* FindByName(const std::string& name);
+
+  // Which per-frame hooks a class overrides, learnt on first call (0 unknown, 1 yes, 2 no).
+  mutable uint8_t hasUpdate = 0, hasFixedUpdate = 0, hasLateUpdate = 0;
+
+ private:
+  std::string name_;
+  const ClassInfo* base_;
+  int executionOrder_ = 0;
+  std::map<std::string, FieldInfo> fields_;
+  std::map<std::string, OpInfo> ops_;
+};
+
+namespace detail {
+void RegisterClassName(ClassInfo* info);
+template <class T>
+struct IsRef : std::false_type {};
+template <class T>
+struct IsRef<Ref<T>> : std::true_type {
+  using Target = T;
+};
+}  // namespace detail
+
+template <class T>
+class Reflector;
+
+// One ClassInfo per class, built on first use from T::Reflect.
+template <class T>
+const ClassInfo& TypeOf() {
+  static ClassInfo* info = [] {
+    const ClassInfo* base = nullptr;
+    if constexpr (!std::is_same_v<typename T::BaseClass, void>) base = &TypeOf<typename T::BaseClass>();
+    auto* ci = new ClassInfo(T::kTypeName, base);
+    Reflector<T> r(*ci);
+    T::Reflect(r);
+    detail::RegisterClassName(ci);
+    return ci;
+  }();
+  return *info;
+}
+
+// Declares a component class to the registry: its name, its base, and GetType().
+#define TV_CLASS(Name, Base)                                                 \
+ public:                                                                     \
+  using BaseClass = Base;                                                    \
+  static constexpr const char* kTypeName = #Name;                            \
+  const ::tv::ClassInfo& GetType() const override { return ::tv::TypeOf<Name>(); } \
+                                                                             \
+ private:
+
+}  // namespace tv
+
+#include "engine/core/Reflector.h"
