@@ -70,6 +70,8 @@ class Component : public Object {
   bool activeAndEnabled_ = false;
   bool destroyRequested_ = false;
   bool queuedForStart_ = false;
+  bool wakePending_ = false;
+  bool dead_ = false;
   unsigned long long seq_ = 0;
 };
 

@@ -18,6 +18,10 @@ struct Prefabs {
   static void Clear();
 };
 
+// Builds a blueprint in place, keeping its own name (scene builders use it for templates that are
+// copied later). Null and one logged error for an unknown name.
+GameObject* BuildPrefab(const std::string& prefab, Transform* parent = nullptr);
+
 // A copy named "<name>(Clone)". From a blueprint name, or from a live object: the copy is built
 // from the blueprint the original came from, then takes over its active flags, transforms and
 // registered field values, recursively. Null and one logged error when there is no blueprint.

@@ -63,6 +63,7 @@ class Transform : public Component {
   uint64_t hierarchyStamp() const;
 
  private:
+  friend class World;
   void Touch();
   Vector3 localPosition_{0, 0, 0};
   Quaternion localRotation_{1, 0, 0, 0};

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
 
@@ -67,6 +68,9 @@ class World {
   }
 
   void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
+  // Cameras register here so their objects' components get OnPostRender after each render.
+  void AddCamera(Component* cam);
+  void RemoveCamera(Component* cam);
 
   // Objects built inside a scope wake (Awake, OnEnable) when the outermost scope ends, so
   // builders set every field first.
@@ -141,6 +145,7 @@ class World {
   void Wake(Component* c);
   void Teardown(GameObject* go);
   void UnloadScene(Scene* s);
+  void UnloadSceneObjects(Scene* s);
   Scene* BuildScene(int buildIndex, LoadSceneMode mode);
   void SetActiveRecursive(GameObject* go, bool parentActive);
   void Deactivated(Component* c);
@@ -148,13 +153,14 @@ class World {
   std::unique_ptr<Clock> ownedClock_;
   Clock* clock_;
   double lastMono_ = 0;
-  bool firstFrame_ = true;
+  double startMono_ = 0;
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;
 
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
   std::vector<WorldService*> serviceOrder_;
   std::function<void()> renderHook_;
+  std::vector<Ref<Component>> cameras_;
 
   std::unique_ptr<Scene> persistent_;
   std::vector<std::unique_ptr<Scene>> scenes_;
@@ -235,4 +241,3 @@ inline void Destroy(Object* obj, float delay = 0.0f) { Object::Destroy(obj, dela
 
 }  // namespace tv
 
-#include "engine/scene/Scene.h"

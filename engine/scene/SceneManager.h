@@ -17,14 +17,13 @@ class AsyncOperation {
   bool isDone = false;
   bool allowSceneActivation = true;
 
- private:
-  friend class World;
+  // Filled by the scene manager; read by the world.
   std::string sceneName;
   int buildIndex = -1;
   LoadSceneMode mode = LoadSceneMode::Single;
   bool unload = false;
   int framesRun = 0;
-  bool failed = false;
+  bool immediate = false;  // LoadScene: no progress frames
 };
 
 using SceneBuilder = std::function<void(Scene&)>;

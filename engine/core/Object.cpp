@@ -1,0 +1,67 @@
+#include "engine/core/Object.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/io/Debug.h"
+
+namespace tv {
+namespace {
+struct Slot {
+  Object* ptr = nullptr;
+  uint32_t gen = 1;
+};
+// Slot 0 is never used, so a default handle is null.
+std::vector<Slot>& Table() {
+  static std::vector<Slot> t(1);
+  return t;
+}
+std::vector<uint32_t>& FreeSlots() {
+  static std::vector<uint32_t> f;
+  return f;
+}
+}  // namespace
+
+Object::Object() {
+  auto& t = Table();
+  auto& f = FreeSlots();
+  uint32_t slot;
+  if (!f.empty()) {
+    slot = f.back();
+    f.pop_back();
+  } else {
+    slot = static_cast<uint32_t>(t.size());
+    t.emplace_back();
+  }
+  t[slot].ptr = this;
+  handle_ = {slot, t[slot].gen};
+}
+
+Object::~Object() {
+  auto& t = Table();
+  Slot& s = t[handle_.slot];
+  s.ptr = nullptr;
+  ++s.gen;
+  FreeSlots().push_back(handle_.slot);
+}
+
+Object* Object::Resolve(ObjectHandle h) {
+  auto& t = Table();
+  if (h.slot == 0 || h.slot >= t.size()) return nullptr;
+  const Slot& s = t[h.slot];
+  return s.gen == h.gen ? s.ptr : nullptr;
+}
+
+void Object::Destroy(Object* obj, float delay) {
+  if (!obj) return;
+  if (World* w = World::TryCurrent()) w->RequestDestroy(obj, delay);
+}
+
+void DeadRefAccess(const char* type) {
+  Debug::LogError(std::string("Access through a dead ") + type + ": its target was destroyed");
+  std::abort();
+}
+
+}  // namespace tv

@@ -1,0 +1,85 @@
+#include "tests/testkit/TestWorld.h"
+
+#include <random>
+
+#include "content/Game.h"
+#include "engine/io/Application.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/Random.h"
+#include "engine/scene/SceneManager.h"
+
+namespace tv::test {
+namespace fs = std::filesystem;
+
+TempDir::TempDir() {
+  std::random_device rd;
+  for (;;) {
+    path_ = fs::temp_directory_path() / ("tarvolo-test-" + std::to_string(rd()));
+    if (fs::create_directory(path_)) break;
+  }
+}
+TempDir::~TempDir() {
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+LogCapture::LogCapture() {
+  id_ = Debug::AddSink([this](LogLevel l, std::string_view line) { lines_.emplace_back(l, std::string(line)); });
+}
+LogCapture::~LogCapture() { Debug::RemoveSink(id_); }
+int LogCapture::Count(const std::string& needle) const {
+  int n = 0;
+  for (auto& [l, s] : lines_)
+    if (s.find(needle) != std::string::npos) ++n;
+  return n;
+}
+int LogCapture::ErrorCount() const {
+  int n = 0;
+  for (auto& [l, s] : lines_)
+    if (l == LogLevel::Error) ++n;
+  return n;
+}
+
+TestWorld::TestWorld(TestWorldOptions opts) : opts_(opts) {
+  if (opts_.quiet) Debug::SetStderr(false);
+  DataFolder::Set(dir_.path());
+  logs_ = std::make_unique<LogCapture>();
+  Make();
+}
+
+void TestWorld::Make() {
+  Random::InitState(opts_.seed);
+  world_ = std::make_unique<World>(&clock_);
+  if (opts_.installGame) InstallGame();
+}
+
+TestWorld::~TestWorld() {
+  world_.reset();
+  logs_.reset();
+  Debug::OpenLogFile({});
+  Debug::SetStderr(true);
+}
+
+void TestWorld::StepFrames(int n, float dt) {
+  for (int i = 0; i < n; ++i) {
+    clock_.Advance(dt);
+    world_->Frame();
+  }
+}
+
+void TestWorld::StepSeconds(float seconds, float dt) {
+  StepFrames(static_cast<int>(seconds / dt + 0.5f), dt);
+}
+
+void TestWorld::LoadScene(const std::string& name) {
+  SceneManager::LoadScene(name);
+  StepFrames(1);
+}
+
+void TestWorld::Restart() {
+  Application::NotifyQuit();
+  world_.reset();
+  Make();
+}
+
+}  // namespace tv::test
