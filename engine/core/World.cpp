@@ -106,6 +106,11 @@ World::World(Clock* clock) : dispatch_(std::make_unique<Dispatch>()) {
   Time::Reset();
   persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, nextSceneHandle_++);
   persistent_->loaded_ = true;
+  // Objects made before any load (tests, start-up code) live in an untitled scene that the first
+  // single load replaces, not in the persistent one.
+  scenes_.push_back(std::make_unique<Scene>("Untitled", -1, nextSceneHandle_++));
+  scenes_.back()->loaded_ = true;
+  active_ = scenes_.back().get();
   PlayerPrefs::Load();
 }
 
@@ -693,6 +698,32 @@ void World::ProcessSceneLoads() {
     op->progress = 1.0f;
     op->isDone = true;
   }
+}
+
+}  // namespace tv
+
+namespace tv {
+
+namespace {
+std::vector<Ref<Component>> ActiveComponents(const World& w) {
+  std::vector<Ref<Component>> out;
+  w.ForEachObject(false, [&](GameObject* g) {
+    for (auto& c : g->components())
+      if (c->isActiveAndEnabled()) out.emplace_back(c.get());
+    return true;
+  });
+  return out;
+}
+}  // namespace
+
+void World::SendApplicationPause(bool paused) {
+  for (auto& r : ActiveComponents(*this))
+    if (Component* c = r.get()) c->OnApplicationPause(paused);
+}
+
+void World::SendApplicationQuit() {
+  for (auto& r : ActiveComponents(*this))
+    if (Component* c = r.get()) c->OnApplicationQuit();
 }
 
 }  // namespace tv
