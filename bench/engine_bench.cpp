@@ -1,5 +1,6 @@
-// Engine overhead: per-frame Update dispatch through the real world step against a bare virtual-call
-// loop over the same components, plus Ref, GetComponent, delayed calls and routine resumes.
+// Engine overhead: per-frame Update dispatch through the real world step against a bare
+// virtual-call loop over the same components, plus Ref, GetComponent, delayed calls and routine
+// resumes.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -91,14 +92,15 @@ void BM_RoutineResume(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * 1000);
 }
 
-BENCHMARK(BM_WorldFrame)->Arg(2000)->Arg(20000);
+BENCHMARK(BM_WorldFrame)->Arg(0)->Arg(2000)->Arg(20000);
 BENCHMARK(BM_BareVirtualLoop)->Arg(2000)->Arg(20000);
 BENCHMARK(BM_RefDeref);
 BENCHMARK(BM_GetComponent);
 BENCHMARK(BM_InvokeScheduleAndFire);
 BENCHMARK(BM_RoutineResume);
 
-// Prints the dispatch ratio (target <= 1.5x) and the share of a 60 FPS frame a 2,000-component frame takes.
+// Prints the dispatch ratio (target <= 1.5x) and the share of a 60 FPS frame a 2,000-component
+// frame takes.
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
@@ -110,7 +112,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
     for (const char* n : {"2000", "20000"}) {
       double world = times_[std::string("BM_WorldFrame/") + n];
       double bare = times_[std::string("BM_BareVirtualLoop/") + n];
-      if (bare > 0) std::printf("dispatch ratio, %s components: %.2fx (target <= 1.5x)\n", n, world / bare);
+      if (bare > 0)
+        std::printf("dispatch ratio, %s components: %.2fx (target <= 1.5x)\n", n, world / bare);
     }
     double f2000 = times_["BM_WorldFrame/2000"];
     std::printf("2,000-component frame: %.1f us = %.2f%% of a 60 FPS frame\n", f2000 / 1000.0,

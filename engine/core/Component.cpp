@@ -2,7 +2,6 @@
 
 #include <fmt/format.h>
 
-#include "engine/core/HookProbe.h"
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
 
@@ -11,10 +10,6 @@ namespace tv {
 std::string Component::GetName() const { return gameObject ? gameObject->name() : std::string(); }
 const std::string& Component::tag() const { return gameObject->tag(); }
 bool Component::CompareTag(const std::string& t) const { return gameObject->CompareTag(t); }
-
-void Component::Update() { detail::g_defaultHookRan = true; }
-void Component::FixedUpdate() { detail::g_defaultHookRan = true; }
-void Component::LateUpdate() { detail::g_defaultHookRan = true; }
 
 void Behaviour::Reflect(Reflector<Behaviour>& r) {
   r.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);
@@ -37,17 +32,22 @@ void MonoBehaviour::InvokeRepeating(const std::string& method, float first, floa
   World::Current().Invoke(this, method, first, period);
 }
 void MonoBehaviour::CancelInvoke() { World::Current().CancelInvoke(this, nullptr); }
-void MonoBehaviour::CancelInvoke(const std::string& method) { World::Current().CancelInvoke(this, &method); }
+void MonoBehaviour::CancelInvoke(const std::string& method) {
+  World::Current().CancelInvoke(this, &method);
+}
 bool MonoBehaviour::IsInvoking() const { return World::Current().IsInvoking(this, nullptr); }
 bool MonoBehaviour::IsInvoking(const std::string& method) const {
   return World::Current().IsInvoking(this, &method);
 }
 
-Coroutine MonoBehaviour::StartCoroutine(Routine r) { return World::Current().StartCoroutine(this, std::move(r)); }
+Coroutine MonoBehaviour::StartCoroutine(Routine r) {
+  return World::Current().StartCoroutine(this, std::move(r));
+}
 Coroutine MonoBehaviour::StartCoroutine(const std::string& method) {
   const OpInfo* op = GetType().FindOp(method);
   if (!op || !op->makeRoutine) {
-    Debug::LogError(fmt::format("StartCoroutine: {} has no routine named {}", GetType().name(), method));
+    Debug::LogError(
+        fmt::format("StartCoroutine: {} has no routine named {}", GetType().name(), method));
     return {};
   }
   return StartCoroutine(op->makeRoutine(this));
@@ -74,7 +74,8 @@ Value CallOperation(Object* target, const std::string& name, const Value& arg) {
     }
   }
   if (!op) {
-    Debug::LogError(fmt::format("No operation {} on {} ({})", name, target->GetName(), target->GetType().name()));
+    Debug::LogError(fmt::format("No operation {} on {} ({})", name, target->GetName(),
+                                target->GetType().name()));
     return {};
   }
   Value converted;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -44,9 +46,10 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update();
-  virtual void FixedUpdate();
-  virtual void LateUpdate();
+  // The world calls these only on classes that override them (see TypeOf).
+  virtual void Update() {}
+  virtual void FixedUpdate() {}
+  virtual void LateUpdate() {}
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnTriggerEnter(Collider*) {}
@@ -65,9 +68,15 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
-  bool awoken_ = false;
+  // Started and active-and-enabled sit side by side so the dispatch loop tests both in one load.
+  bool runnable() const {
+    uint16_t both;
+    std::memcpy(&both, &started_, sizeof both);
+    return both == 0x0101;
+  }
   bool started_ = false;
   bool activeAndEnabled_ = false;
+  bool awoken_ = false;
   bool destroyRequested_ = false;
   bool queuedForStart_ = false;
   bool wakePending_ = false;

@@ -7,7 +7,8 @@ namespace tv {
 
 void GameObject::Reflect(Reflector<GameObject>& r) {
   r.Property("name", &GameObject::GetName, &GameObject::SetName);
-  r.Property("tag", [](GameObject* g) { return g->tag(); }, &GameObject::SetTag);
+  r.Property(
+      "tag", [](GameObject* g) { return g->tag(); }, &GameObject::SetTag);
   r.Property("layer", &GameObject::layer, &GameObject::SetLayer);
   r.Property("activeSelf", &GameObject::activeSelf, &GameObject::SetActive);
   r.Property("activeInHierarchy", &GameObject::activeInHierarchy);

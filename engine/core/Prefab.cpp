@@ -84,7 +84,9 @@ GameObject* Build(const std::string& name, Transform* parent) {
 }
 }  // namespace
 
-void Prefabs::Register(const std::string& name, PrefabBuilder build) { Registry()[name] = std::move(build); }
+void Prefabs::Register(const std::string& name, PrefabBuilder build) {
+  Registry()[name] = std::move(build);
+}
 bool Prefabs::Has(const std::string& name) { return Registry().count(name) != 0; }
 void Prefabs::Clear() { Registry().clear(); }
 
@@ -100,8 +102,8 @@ GameObject* Instantiate(const std::string& prefab, Transform* parent) {
   return go;
 }
 
-GameObject* Instantiate(const std::string& prefab, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(const std::string& prefab, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
   World::ConstructionScope scope;
   GameObject* go = Build(prefab, parent);
   if (!go) return nullptr;
@@ -115,17 +117,19 @@ GameObject* Instantiate(const GameObject* original, Transform* parent) {
     Debug::LogError("Instantiate of a missing object");
     return nullptr;
   }
-  return Instantiate(original, original->transform()->position(), original->transform()->rotation(), parent);
+  return Instantiate(original, original->transform()->position(), original->transform()->rotation(),
+                     parent);
 }
 
-GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent) {
+GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
   if (!original) {
     Debug::LogError("Instantiate of a missing object");
     return nullptr;
   }
   if (original->prefabName().empty()) {
-    Debug::LogError(fmt::format("Cannot copy '{}': it was not built from a blueprint", original->name()));
+    Debug::LogError(
+        fmt::format("Cannot copy '{}': it was not built from a blueprint", original->name()));
     return nullptr;
   }
   World::ConstructionScope scope;

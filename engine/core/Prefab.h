@@ -26,10 +26,10 @@ GameObject* BuildPrefab(const std::string& prefab, Transform* parent = nullptr);
 // from the blueprint the original came from, then takes over its active flags, transforms and
 // registered field values, recursively. Null and one logged error when there is no blueprint.
 GameObject* Instantiate(const std::string& prefab, Transform* parent = nullptr);
-GameObject* Instantiate(const std::string& prefab, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent = nullptr);
+GameObject* Instantiate(const std::string& prefab, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent = nullptr);
 GameObject* Instantiate(const GameObject* original, Transform* parent = nullptr);
-GameObject* Instantiate(const GameObject* original, const Vector3& position, const Quaternion& rotation,
-                        Transform* parent = nullptr);
+GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent = nullptr);
 
 }  // namespace tv

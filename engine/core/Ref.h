@@ -14,8 +14,7 @@ class Ref {
   Ref(std::nullptr_t) {}
   Ref(T* p) : h_(p ? p->handle() : ObjectHandle{}) {}
   template <class U>
-    requires std::is_convertible_v<U*, T*>
-  Ref(const Ref<U>& o) : Ref(o.get()) {}
+  requires std::is_convertible_v<U*, T*> Ref(const Ref<U>& o) : Ref(o.get()) {}
 
   T* get() const {
     if (h_.slot == 0) return nullptr;

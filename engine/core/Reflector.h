@@ -18,30 +18,43 @@ using Bare = std::remove_cvref_t<A>;
 template <class A>
 constexpr ValueKind KindFor() {
   using B = Bare<A>;
-  if constexpr (std::is_same_v<B, int>) return ValueKind::Int;
-  else if constexpr (std::is_same_v<B, float>) return ValueKind::Float;
-  else if constexpr (std::is_same_v<B, bool>) return ValueKind::Bool;
-  else if constexpr (std::is_same_v<B, std::string>) return ValueKind::String;
-  else if constexpr (std::is_same_v<B, Color>) return ValueKind::Color;
-  else if constexpr (IsRef<B>::value) return ValueKind::Object;
-  else if constexpr (std::is_pointer_v<B>) return ValueKind::Object;
-  else if constexpr (std::is_enum_v<B>) return ValueKind::Int;
-  else static_assert(sizeof(B) == 0, "unsupported registry type");
+  if constexpr (std::is_same_v<B, int>)
+    return ValueKind::Int;
+  else if constexpr (std::is_same_v<B, float>)
+    return ValueKind::Float;
+  else if constexpr (std::is_same_v<B, bool>)
+    return ValueKind::Bool;
+  else if constexpr (std::is_same_v<B, std::string>)
+    return ValueKind::String;
+  else if constexpr (std::is_same_v<B, Color>)
+    return ValueKind::Color;
+  else if constexpr (IsRef<B>::value)
+    return ValueKind::Object;
+  else if constexpr (std::is_pointer_v<B>)
+    return ValueKind::Object;
+  else if constexpr (std::is_enum_v<B>)
+    return ValueKind::Int;
+  else
+    static_assert(sizeof(B) == 0, "unsupported registry type");
 }
 
 template <class A>
 const ClassInfo* ClassFor() {
   using B = Bare<A>;
-  if constexpr (IsRef<B>::value) return &TypeOf<typename IsRef<B>::Target>();
-  else if constexpr (std::is_pointer_v<B>) return &TypeOf<std::remove_cv_t<std::remove_pointer_t<B>>>();
-  else return nullptr;
+  if constexpr (IsRef<B>::value)
+    return &TypeOf<typename IsRef<B>::Target>();
+  else if constexpr (std::is_pointer_v<B>)
+    return &TypeOf<std::remove_cv_t<std::remove_pointer_t<B>>>();
+  else
+    return nullptr;
 }
 
 // Value (already converted to KindFor<A>) -> A
 template <class A>
 Bare<A> FromValue(const Value& v) {
   using B = Bare<A>;
-  if constexpr (std::is_enum_v<B>) return static_cast<B>(std::get<int>(v));
+  if constexpr (std::is_enum_v<B>)
+    return static_cast<B>(std::get<int>(v));
   else if constexpr (IsRef<B>::value) {
     using T = typename IsRef<B>::Target;
     Object* o = std::get<ObjectRef>(v).get();
@@ -50,16 +63,21 @@ Bare<A> FromValue(const Value& v) {
     using T = std::remove_cv_t<std::remove_pointer_t<B>>;
     Object* o = std::get<ObjectRef>(v).get();
     return o ? static_cast<T*>(ResolveObjectArg(o, TypeOf<T>())) : nullptr;
-  } else return std::get<B>(v);
+  } else
+    return std::get<B>(v);
 }
 
 template <class A>
 Value ToValue(A&& a) {
   using B = Bare<A>;
-  if constexpr (std::is_enum_v<B>) return Value(static_cast<int>(a));
-  else if constexpr (IsRef<B>::value) return Value(ObjectRef(a.get()));
-  else if constexpr (std::is_pointer_v<B>) return Value(ObjectRef(static_cast<Object*>(a)));
-  else return Value(B(a));
+  if constexpr (std::is_enum_v<B>)
+    return Value(static_cast<int>(a));
+  else if constexpr (IsRef<B>::value)
+    return Value(ObjectRef(a.get()));
+  else if constexpr (std::is_pointer_v<B>)
+    return Value(ObjectRef(static_cast<Object*>(a)));
+  else
+    return Value(B(a));
 }
 
 bool ConvertArg(const Value& in, ValueKind want, const ClassInfo* cls, Value& out);
@@ -101,7 +119,9 @@ class Reflector {
     f.name = name;
     f.kind = detail::KindFor<R>();
     f.refClass = detail::ClassFor<R>();
-    f.get = [getter](Object* o) { return detail::ToValue(std::invoke(getter, static_cast<T*>(o))); };
+    f.get = [getter](Object* o) {
+      return detail::ToValue(std::invoke(getter, static_cast<T*>(o)));
+    };
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
       f.set = [setter, kind = f.kind, cls = f.refClass](Object* o, const Value& v) {
         Value c;

@@ -87,7 +87,9 @@ Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
   return {safe(local.x, s.x), safe(local.y, s.y), safe(local.z, s.z)};
 }
 
-Vector3 Transform::InverseTransformDirection(const Vector3& d) const { return glm::inverse(rotation()) * d; }
+Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
+  return glm::inverse(rotation()) * d;
+}
 
 void Transform::Translate(const Vector3& d, bool worldSpace) {
   SetPosition(position() + (worldSpace ? d : rotation() * d));
@@ -141,7 +143,8 @@ int Transform::childCount() const { return static_cast<int>(gameObject->children
 Transform* Transform::GetChild(int index) const {
   const auto& ch = gameObject->children();
   if (index < 0 || index >= static_cast<int>(ch.size())) {
-    Debug::LogError(fmt::format("{} has no child {} (it has {})", gameObject->name(), index, ch.size()));
+    Debug::LogError(
+        fmt::format("{} has no child {} (it has {})", gameObject->name(), index, ch.size()));
     return nullptr;
   }
   return ch[static_cast<size_t>(index)]->transform();
@@ -152,7 +155,8 @@ Transform* Transform::Find(const std::string& path) const {
   size_t start = 0;
   while (cur && start <= path.size()) {
     size_t slash = path.find('/', start);
-    std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+    std::string part =
+        path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
     const Transform* next = nullptr;
     for (auto& ch : cur->gameObject->children())
       if (!ch->IsDestroying() && ch->name() == part) {
@@ -167,8 +171,9 @@ Transform* Transform::Find(const std::string& path) const {
 }
 
 int Transform::GetSiblingIndex() const {
-  const auto* siblings = gameObject->parentObject() ? &gameObject->parentObject()->children()
-                                                   : (gameObject->scene() ? &gameObject->scene()->roots() : nullptr);
+  const auto* siblings = gameObject->parentObject()
+                             ? &gameObject->parentObject()->children()
+                             : (gameObject->scene() ? &gameObject->scene()->roots() : nullptr);
   if (!siblings) return 0;
   for (size_t i = 0; i < siblings->size(); ++i)
     if ((*siblings)[i].get() == gameObject) return static_cast<int>(i);

@@ -49,7 +49,7 @@ class Transform : public Component {
   void SetParent(Transform* parent, bool worldPositionStays = true);
   Transform* root() const;
   int childCount() const;
-  Transform* GetChild(int index) const;  // null (and one logged error) out of range
+  Transform* GetChild(int index) const;            // null (and one logged error) out of range
   Transform* Find(const std::string& path) const;  // "a/b/c" below this transform
   int GetSiblingIndex() const;
   void SetSiblingIndex(int index);

@@ -12,7 +12,8 @@ std::unordered_map<std::string, const ClassInfo*>& Names() {
 }
 }  // namespace
 
-ClassInfo::ClassInfo(std::string name, const ClassInfo* base) : name_(std::move(name)), base_(base) {
+ClassInfo::ClassInfo(std::string name, const ClassInfo* base)
+    : name_(std::move(name)), base_(base) {
   if (base_) executionOrder_ = base_->executionOrder_;
 }
 

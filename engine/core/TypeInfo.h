@@ -54,8 +54,8 @@ class ClassInfo {
 
   static const ClassInfo* FindByName(const std::string& name);
 
-  // Which per-frame hooks a class overrides, learnt on first call (0 unknown, 1 yes, 2 no).
-  mutable uint8_t hasUpdate = 0, hasFixedUpdate = 0, hasLateUpdate = 0;
+  // Which per-frame hooks the class overrides; the world dispatches only to those.
+  bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
 
  private:
   std::string name_;
@@ -83,8 +83,15 @@ template <class T>
 const ClassInfo& TypeOf() {
   static ClassInfo* info = [] {
     const ClassInfo* base = nullptr;
-    if constexpr (!std::is_same_v<typename T::BaseClass, void>) base = &TypeOf<typename T::BaseClass>();
+    if constexpr (!std::is_same_v<typename T::BaseClass, void>)
+      base = &TypeOf<typename T::BaseClass>();
     auto* ci = new ClassInfo(T::kTypeName, base);
+    // A hook not overridden still has the type of the base's member pointer.
+    if constexpr (requires { &T::Update; }) {
+      ci->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+      ci->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+      ci->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+    }
     Reflector<T> r(*ci);
     T::Reflect(r);
     detail::RegisterClassName(ci);
@@ -94,12 +101,15 @@ const ClassInfo& TypeOf() {
 }
 
 // Declares a component class to the registry: its name, its base, and GetType().
-#define TV_CLASS(Name, Base)                                                 \
- public:                                                                     \
-  using BaseClass = Base;                                                    \
-  static constexpr const char* kTypeName = #Name;                            \
+#define TV_CLASS(Name, Base)                                                       \
+  template <class>                                                                 \
+  friend const ::tv::ClassInfo& ::tv::TypeOf();                                    \
+                                                                                   \
+ public:                                                                           \
+  using BaseClass = Base;                                                          \
+  static constexpr const char* kTypeName = #Name;                                  \
   const ::tv::ClassInfo& GetType() const override { return ::tv::TypeOf<Name>(); } \
-                                                                             \
+                                                                                   \
  private:
 
 }  // namespace tv

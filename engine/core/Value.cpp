@@ -11,25 +11,38 @@ ValueKind KindOf(const Value& v) { return static_cast<ValueKind>(v.index()); }
 
 const char* KindName(ValueKind k) {
   switch (k) {
-    case ValueKind::None: return "none";
-    case ValueKind::Int: return "int";
-    case ValueKind::Float: return "float";
-    case ValueKind::Bool: return "bool";
-    case ValueKind::String: return "string";
-    case ValueKind::Color: return "colour";
-    case ValueKind::Object: return "object";
+    case ValueKind::None:
+      return "none";
+    case ValueKind::Int:
+      return "int";
+    case ValueKind::Float:
+      return "float";
+    case ValueKind::Bool:
+      return "bool";
+    case ValueKind::String:
+      return "string";
+    case ValueKind::Color:
+      return "colour";
+    case ValueKind::Object:
+      return "object";
   }
   return "?";
 }
 
 std::string ValueToString(const Value& v) {
   switch (KindOf(v)) {
-    case ValueKind::None: return "none";
-    case ValueKind::Int: return std::to_string(std::get<int>(v));
-    case ValueKind::Float: return fmt::format("{}", std::get<float>(v));
-    case ValueKind::Bool: return std::get<bool>(v) ? "true" : "false";
-    case ValueKind::String: return std::get<std::string>(v);
-    case ValueKind::Color: return ColorToString(std::get<Color>(v));
+    case ValueKind::None:
+      return "none";
+    case ValueKind::Int:
+      return std::to_string(std::get<int>(v));
+    case ValueKind::Float:
+      return fmt::format("{}", std::get<float>(v));
+    case ValueKind::Bool:
+      return std::get<bool>(v) ? "true" : "false";
+    case ValueKind::String:
+      return std::get<std::string>(v);
+    case ValueKind::Color:
+      return ColorToString(std::get<Color>(v));
     case ValueKind::Object: {
       Object* o = std::get<ObjectRef>(v).get();
       return o ? o->GetName() : "null";
@@ -58,10 +71,18 @@ bool ConvertValue(const Value& in, ValueKind want, Value& out) {
     return true;
   }
   switch (want) {
-    case ValueKind::None: out = Value{}; return true;
+    case ValueKind::None:
+      out = Value{};
+      return true;
     case ValueKind::Int:
-      if (have == ValueKind::Float) { out = static_cast<int>(std::get<float>(in)); return true; }
-      if (have == ValueKind::Bool) { out = std::get<bool>(in) ? 1 : 0; return true; }
+      if (have == ValueKind::Float) {
+        out = static_cast<int>(std::get<float>(in));
+        return true;
+      }
+      if (have == ValueKind::Bool) {
+        out = std::get<bool>(in) ? 1 : 0;
+        return true;
+      }
       if (have == ValueKind::String) {
         int i;
         if (!ParseInt(std::get<std::string>(in), i)) return false;
@@ -70,7 +91,10 @@ bool ConvertValue(const Value& in, ValueKind want, Value& out) {
       }
       return false;
     case ValueKind::Float:
-      if (have == ValueKind::Int) { out = static_cast<float>(std::get<int>(in)); return true; }
+      if (have == ValueKind::Int) {
+        out = static_cast<float>(std::get<int>(in));
+        return true;
+      }
       if (have == ValueKind::String) {
         float f;
         if (!ParseFloat(std::get<std::string>(in), f)) return false;
@@ -79,14 +103,25 @@ bool ConvertValue(const Value& in, ValueKind want, Value& out) {
       }
       return false;
     case ValueKind::Bool:
-      if (have == ValueKind::Int) { out = std::get<int>(in) != 0; return true; }
+      if (have == ValueKind::Int) {
+        out = std::get<int>(in) != 0;
+        return true;
+      }
       if (have == ValueKind::String) {
         const auto& s = std::get<std::string>(in);
-        if (s == "true" || s == "1") { out = true; return true; }
-        if (s == "false" || s == "0") { out = false; return true; }
+        if (s == "true" || s == "1") {
+          out = true;
+          return true;
+        }
+        if (s == "false" || s == "0") {
+          out = false;
+          return true;
+        }
       }
       return false;
-    case ValueKind::String: out = ValueToString(in); return true;
+    case ValueKind::String:
+      out = ValueToString(in);
+      return true;
     case ValueKind::Color:
       if (have == ValueKind::String) {
         Color c;
@@ -96,7 +131,10 @@ bool ConvertValue(const Value& in, ValueKind want, Value& out) {
       }
       return false;
     case ValueKind::Object:
-      if (have == ValueKind::None) { out = ObjectRef{}; return true; }
+      if (have == ValueKind::None) {
+        out = ObjectRef{};
+        return true;
+      }
       return false;
   }
   return false;

@@ -4,7 +4,6 @@
 
 #include <algorithm>
 
-#include "engine/core/HookProbe.h"
 #include "engine/core/Statics.h"
 #include "engine/io/Debug.h"
 #include "engine/io/PlayerPrefs.h"
@@ -15,39 +14,33 @@ namespace tv {
 namespace {
 World* g_current = nullptr;
 
-enum class Hook { Update, Fixed, Late };
-
-bool KeyLess(const Component* a, const Component* b, int oa, int ob) {
-  return oa != ob ? oa < ob : a < b;
-}
 }  // namespace
 
 // Per-hook lists of components, sorted by execution order then creation. Components made during a
 // frame wait in `pending` and join at the next frame's start; dead ones leave at the frame's end.
 struct World::Dispatch {
-  struct Entry {
-    Component* c;
-    int order;
-    unsigned long long seq;
-  };
-  std::vector<Entry> lists[3];
-  std::vector<Entry> pending;
+  std::vector<Component*> lists[3];
+  std::vector<Component*> pending;
   bool dirty = false;
 
-  static bool Less(const Entry& a, const Entry& b) { return a.order != b.order ? a.order < b.order : a.seq < b.seq; }
+  static bool Less(const Component* a, const Component* b) {
+    const int oa = a->GetType().executionOrder(), ob = b->GetType().executionOrder();
+    return oa != ob ? oa < ob : a->seq_ < b->seq_;
+  }
 
-  static uint8_t& Known(const ClassInfo& ci, int hook) {
+  static bool Has(const ClassInfo& ci, int hook) {
     return hook == 0 ? ci.hasUpdate : hook == 1 ? ci.hasFixedUpdate : ci.hasLateUpdate;
   }
 
   void Merge() {
     if (pending.empty()) return;
+    std::erase_if(pending, [](const Component* c) { return c->dead_; });
     std::stable_sort(pending.begin(), pending.end(), Less);
     for (int h = 0; h < 3; ++h) {
       auto& l = lists[h];
       size_t mid = l.size();
-      for (auto& e : pending)
-        if (!e.c->dead_ && Known(e.c->GetType(), h) != 2) l.push_back(e);
+      for (Component* c : pending)
+        if (Has(c->GetType(), h)) l.push_back(c);
       std::inplace_merge(l.begin(), l.begin() + static_cast<std::ptrdiff_t>(mid), l.end(), Less);
     }
     pending.clear();
@@ -55,41 +48,24 @@ struct World::Dispatch {
 
   void Compact() {
     if (!dirty) return;
-    for (auto& l : lists) std::erase_if(l, [](const Entry& e) { return !e.c || e.c->dead_; });
-    std::erase_if(pending, [](const Entry& e) { return e.c->dead_; });
+    for (auto& l : lists) std::erase_if(l, [](const Component* c) { return c->dead_; });
     dirty = false;
   }
 
-  void Run(int h) {
-    auto& l = lists[h];
+  template <int H>
+  void Run() {
+    auto& l = lists[H];
     const size_t n = l.size();
     for (size_t i = 0; i < n; ++i) {
-      Component* c = l[i].c;
-      if (!c || !c->activeAndEnabled_ || !c->started_) continue;
-      uint8_t& known = Known(c->GetType(), h);
-      if (known == 1) {
-        Call(c, h);
-        continue;
-      }
-      detail::g_defaultHookRan = false;
-      Call(c, h);
-      if (detail::g_defaultHookRan) {
-        known = 2;
-        l[i].c = nullptr;
-        dirty = true;
-      } else {
-        known = 1;
-      }
+      Component* c = l[i];
+      if (!c->runnable()) continue;
+      if constexpr (H == 0)
+        c->Update();
+      else if constexpr (H == 1)
+        c->FixedUpdate();
+      else
+        c->LateUpdate();
     }
-  }
-
-  static void Call(Component* c, int h) {
-    if (h == 0)
-      c->Update();
-    else if (h == 1)
-      c->FixedUpdate();
-    else
-      c->LateUpdate();
   }
 };
 
@@ -175,10 +151,10 @@ void World::Frame() {
   dispatch_->Merge();
   RunStarts();
   RunFixedSteps();
-  dispatch_->Run(0);
+  dispatch_->Run<0>();
   RunInvokes();
   RunRoutines();
-  dispatch_->Run(2);
+  dispatch_->Run<2>();
   if (renderHook_) renderHook_();
   for (size_t i = 0; i < cameras_.size(); ++i) {
     Component* cam = cameras_[i].get();
@@ -212,7 +188,7 @@ void World::RunFixedSteps() {
   const double step = Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02;
   while (fixedAccumulator_ + 1e-9 >= step) {
     fixedAccumulator_ -= step;
-    dispatch_->Run(1);
+    dispatch_->Run<1>();
     for (WorldService* s : serviceOrder_) s->FixedStep();
   }
 }
@@ -229,7 +205,8 @@ void World::RemoveCamera(Component* cam) {
 // ---- objects ----
 
 GameObject* World::CreateObject(const std::string& name, Transform* parent) {
-  Scene* scene = parent ? parent->gameObject->scene() : (building_ ? building_ : (active_ ? active_ : persistent_.get()));
+  Scene* scene = parent ? parent->gameObject->scene()
+                        : (building_ ? building_ : (active_ ? active_ : persistent_.get()));
   auto go = std::unique_ptr<GameObject>(new GameObject(name, scene));
   GameObject* raw = go.get();
   auto t = std::make_unique<Transform>();
@@ -251,8 +228,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
 void World::RegisterComponent(Component* c) {
   c->seq_ = nextSeq_++;
   const ClassInfo& ci = c->GetType();
-  if (ci.hasUpdate != 2 || ci.hasFixedUpdate != 2 || ci.hasLateUpdate != 2)
-    dispatch_->pending.push_back({c, ci.executionOrder(), c->seq_});
+  if (ci.hasUpdate || ci.hasFixedUpdate || ci.hasLateUpdate) dispatch_->pending.push_back(c);
   if (constructionDepth_ > 0) {
     c->wakePending_ = true;
     toWake_.push_back(c);
@@ -301,7 +277,8 @@ void World::SetActiveRecursive(GameObject* go, bool parentActive) {
   for (auto& r : comps) {
     Component* c = r.get();
     if (!c || c->wakePending_ || c->destroyRequested_) continue;
-    if (go->activeInHierarchy_ != now) return;  // a callback flipped it back; that call finished the job
+    if (go->activeInHierarchy_ != now)
+      return;  // a callback flipped it back; that call finished the job
     if (now)
       Wake(c);
     else
@@ -327,8 +304,10 @@ void World::Reparent(GameObject* go, GameObject* newParent, Scene* newScene, int
   if (it == from.end()) return;
   std::unique_ptr<GameObject> owned = std::move(*it);
   from.erase(it);
-  std::vector<std::unique_ptr<GameObject>>& to = newParent ? newParent->children_ : newScene->roots_;
-  size_t at = index < 0 || static_cast<size_t>(index) > to.size() ? to.size() : static_cast<size_t>(index);
+  std::vector<std::unique_ptr<GameObject>>& to =
+      newParent ? newParent->children_ : newScene->roots_;
+  size_t at =
+      index < 0 || static_cast<size_t>(index) > to.size() ? to.size() : static_cast<size_t>(index);
   to.insert(to.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
   go->parent_ = newParent;
   if (go->scene_ != newScene) {
@@ -346,7 +325,8 @@ void World::Reparent(GameObject* go, GameObject* newParent, Scene* newScene, int
 void World::DontDestroyOnLoad(GameObject* go) {
   if (!go) return;
   if (go->parent_) {
-    Debug::LogError(fmt::format("DontDestroyOnLoad only works for root objects; {} is a child", go->name()));
+    Debug::LogError(
+        fmt::format("DontDestroyOnLoad only works for root objects; {} is a child", go->name()));
     return;
   }
   if (go->scene_ == persistent_.get()) return;
@@ -416,6 +396,7 @@ void World::ProcessDestroys() {
   }
   std::vector<std::unique_ptr<GameObject>> deadObjects;
   std::vector<std::unique_ptr<Component>> deadComponents;
+  std::vector<std::vector<std::unique_ptr<GameObject>>*> owners;
   while (!destroyQueue_.empty()) {
     std::vector<ObjectHandle> batch;
     batch.swap(destroyQueue_);
@@ -423,13 +404,10 @@ void World::ProcessDestroys() {
       Object* o = Object::Resolve(h);
       if (!o) continue;
       if (auto* go = dynamic_cast<GameObject*>(o)) {
+        if (go->tornDown_) continue;
         Teardown(go);
-        auto& from = go->parent_ ? go->parent_->children_ : go->scene_->roots_;
-        auto it = std::find_if(from.begin(), from.end(), [go](auto& p) { return p.get() == go; });
-        if (it != from.end()) {
-          deadObjects.push_back(std::move(*it));
-          from.erase(it);
-        }
+        go->tornDown_ = true;
+        owners.push_back(go->parent_ ? &go->parent_->children_ : &go->scene_->roots_);
       } else if (auto* c = dynamic_cast<Component*>(o)) {
         if (c->dead_) continue;
         Deactivated(c);
@@ -445,6 +423,14 @@ void World::ProcessDestroys() {
       }
     }
   }
+  // One pass per owning list, so unloading a scene of many roots stays linear.
+  std::sort(owners.begin(), owners.end());
+  owners.erase(std::unique(owners.begin(), owners.end()), owners.end());
+  for (auto* list : owners) {
+    for (auto& p : *list)
+      if (p->tornDown_) deadObjects.push_back(std::move(p));
+    std::erase_if(*list, [](const std::unique_ptr<GameObject>& p) { return !p; });
+  }
   dispatch_->Compact();
   // Dispatch lists no longer name them; now they may go (and their Refs read null).
   deadComponents.clear();
@@ -454,21 +440,26 @@ void World::ProcessDestroys() {
 // ---- delayed calls ----
 
 namespace {
-bool HeapLater(const auto& a, const auto& b) { return a.due != b.due ? a.due > b.due : a.seq > b.seq; }
+bool HeapLater(const auto& a, const auto& b) {
+  return a.due != b.due ? a.due > b.due : a.seq > b.seq;
+}
 }  // namespace
 
 void World::Invoke(MonoBehaviour* target, const std::string& method, float delay, float period) {
   const OpInfo* op = target->GetType().FindOp(method);
   if (!op) {
-    Debug::LogError(fmt::format("Invoke: {} has no operation {}", target->GetType().name(), method));
+    Debug::LogError(
+        fmt::format("Invoke: {} has no operation {}", target->GetType().name(), method));
     return;
   }
   if (op->arg != ValueKind::None) {
-    Debug::LogError(fmt::format("Invoke: {}.{} takes an argument", target->GetType().name(), method));
+    Debug::LogError(
+        fmt::format("Invoke: {}.{} takes an argument", target->GetType().name(), method));
     return;
   }
   invokes_.push_back({target, op, Time::time + std::max(0.0f, delay), period, ++invokeSeq_, false});
-  std::push_heap(invokes_.begin(), invokes_.end(), [](auto& a, auto& b) { return HeapLater(a, b); });
+  std::push_heap(invokes_.begin(), invokes_.end(),
+                 [](auto& a, auto& b) { return HeapLater(a, b); });
 }
 
 void World::CancelInvoke(MonoBehaviour* target, const std::string* method) {
@@ -519,8 +510,9 @@ void World::RunInvokes() {
 Coroutine World::StartCoroutine(MonoBehaviour* owner, Routine r) {
   if (!r.valid()) return {};
   if (!owner->gameObject->activeInHierarchy()) {
-    Debug::LogError(fmt::format("Coroutine couldn't be started because the game object '{}' is inactive",
-                                owner->gameObject->name()));
+    Debug::LogError(
+        fmt::format("Coroutine couldn't be started because the game object '{}' is inactive",
+                    owner->gameObject->name()));
     return {};
   }
   auto e = std::make_unique<RoutineEntry>();
@@ -577,11 +569,21 @@ void World::RunRoutines() {
     }
     bool ready = false;
     switch (e->kind) {
-      case WaitKind::None: ready = true; break;
-      case WaitKind::Seconds: ready = Time::time >= e->until; break;
-      case WaitKind::Realtime: ready = Time::realtimeSinceStartup >= e->until; break;
-      case WaitKind::NextFrame: ready = Time::frameCount > e->frame; break;
-      case WaitKind::Until: ready = !e->pred || e->pred(); break;
+      case WaitKind::None:
+        ready = true;
+        break;
+      case WaitKind::Seconds:
+        ready = Time::time >= e->until;
+        break;
+      case WaitKind::Realtime:
+        ready = Time::realtimeSinceStartup >= e->until;
+        break;
+      case WaitKind::NextFrame:
+        ready = Time::frameCount > e->frame;
+        break;
+      case WaitKind::Until:
+        ready = !e->pred || e->pred();
+        break;
     }
     if (!ready) continue;
     e->kind = WaitKind::None;
@@ -682,7 +684,8 @@ void World::ProcessSceneLoads() {
     }
     op->framesRun++;
     const int needed = op->immediate ? 0 : asyncFrames_;
-    op->progress = needed == 0 ? 0.9f : std::min(0.9f, 0.9f * static_cast<float>(op->framesRun) / needed);
+    op->progress =
+        needed == 0 ? 0.9f : std::min(0.9f, 0.9f * static_cast<float>(op->framesRun) / needed);
     if (op->framesRun < needed || !op->allowSceneActivation) {
       loads_.push_back(op);
       continue;

@@ -240,4 +240,3 @@ void DontDestroyOnLoad(GameObject* go);
 inline void Destroy(Object* obj, float delay = 0.0f) { Object::Destroy(obj, delay); }
 
 }  // namespace tv
-

@@ -16,10 +16,12 @@ std::shared_ptr<AsyncOperation> Failed() {
   return op;
 }
 
-std::shared_ptr<AsyncOperation> Request(int index, const std::string& label, LoadSceneMode mode, bool immediate) {
+std::shared_ptr<AsyncOperation> Request(int index, const std::string& label, LoadSceneMode mode,
+                                        bool immediate) {
   const auto& list = W().buildList();
   if (index < 0 || index >= static_cast<int>(list.size())) {
-    Debug::LogError(fmt::format("Scene '{}' couldn't be loaded because it is not in the build list", label));
+    Debug::LogError(
+        fmt::format("Scene '{}' couldn't be loaded because it is not in the build list", label));
     return Failed();
   }
   auto op = std::make_shared<AsyncOperation>();
@@ -47,7 +49,8 @@ void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
   Request(buildIndex, "#" + std::to_string(buildIndex), mode, true);
 }
-std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name, LoadSceneMode mode) {
+std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
+                                                             LoadSceneMode mode) {
   return Request(BuildIndexOf(name), name, mode, false);
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {

@@ -37,7 +37,8 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const noexcept {
   if (RoutineEntry* e = Prepare(h, WaitKind::Seconds)) e->until = Time::time + seconds;
 }
 void WaitForSecondsRealtime::await_suspend(Routine::Handle h) const noexcept {
-  if (RoutineEntry* e = Prepare(h, WaitKind::Realtime)) e->until = Time::realtimeSinceStartup + seconds;
+  if (RoutineEntry* e = Prepare(h, WaitKind::Realtime))
+    e->until = Time::realtimeSinceStartup + seconds;
 }
 void NextFrame::await_suspend(Routine::Handle h) const noexcept {
   if (RoutineEntry* e = Prepare(h, WaitKind::NextFrame)) e->frame = Time::frameCount;

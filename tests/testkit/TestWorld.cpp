@@ -24,7 +24,8 @@ TempDir::~TempDir() {
 }
 
 LogCapture::LogCapture() {
-  id_ = Debug::AddSink([this](LogLevel l, std::string_view line) { lines_.emplace_back(l, std::string(line)); });
+  id_ = Debug::AddSink(
+      [this](LogLevel l, std::string_view line) { lines_.emplace_back(l, std::string(line)); });
 }
 LogCapture::~LogCapture() { Debug::RemoveSink(id_); }
 int LogCapture::Count(const std::string& needle) const {

@@ -40,7 +40,7 @@ class LogCapture {
 struct TestWorldOptions {
   bool installGame = false;  // the game's build list and blueprints
   unsigned seed = 12345;
-  bool quiet = true;         // no log lines on stderr
+  bool quiet = true;  // no log lines on stderr
 };
 
 // A world on a manual clock with a fresh data folder, a seeded random generator and captured logs.

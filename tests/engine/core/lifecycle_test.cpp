@@ -99,7 +99,7 @@ TEST_F(LifecycleTest, ref_reads_null_only_after_the_end_of_the_frame_of_destroy)
   Ref<GameObject> objRef = go;
   tw.StepFrames(1);
   Destroy(go);
-  EXPECT_TRUE(ref);  // still there until the frame ends
+  EXPECT_TRUE(ref);                                // still there until the frame ends
   EXPECT_EQ(GameObject::Find("doomed"), nullptr);  // but lookups skip it
   tw.StepFrames(1);
   EXPECT_FALSE(ref);

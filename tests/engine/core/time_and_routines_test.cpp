@@ -66,7 +66,8 @@ struct ScaleCase {
 };
 
 TEST_F(TimeTest, delayed_call_counts_scaled_game_time) {
-  const ScaleCase cases[] = {{1.0f, 1.1f, true}, {0.1f, 1.1f, false}, {0.1f, 10.2f, true}, {0.0f, 60.0f, false}};
+  const ScaleCase cases[] = {
+      {1.0f, 1.1f, true}, {0.1f, 1.1f, false}, {0.1f, 10.2f, true}, {0.0f, 60.0f, false}};
   for (const auto& c : cases) {
     t->rang = false;
     t->CancelInvoke();
