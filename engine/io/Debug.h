@@ -17,7 +17,7 @@ struct Debug {
   using Sink = std::function<void(LogLevel, std::string_view)>;
   static int AddSink(Sink sink);
   static void RemoveSink(int id);
-  static void SetStderr(bool on);                    // quiet tests
+  static void SetStderr(bool on);                              // quiet tests
   static void OpenLogFile(const std::filesystem::path& path);  // appends; empty path closes
 };
 

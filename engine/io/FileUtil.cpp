@@ -104,10 +104,12 @@ fs::path MoveAside(const fs::path& path, std::string_view why, std::string_view 
   std::error_code ec;
   fs::rename(path, target, ec);
   if (ec) {
-    Debug::LogError(fmt::format("{} ({}); could not move it aside: {}", path.string(), why, ec.message()));
+    Debug::LogError(
+        fmt::format("{} ({}); could not move it aside: {}", path.string(), why, ec.message()));
     return {};
   }
-  Debug::LogError(fmt::format("{} ({}); moved aside to {}", path.string(), why, target.filename().string()));
+  Debug::LogError(
+      fmt::format("{} ({}); moved aside to {}", path.string(), why, target.filename().string()));
   return target;
 }
 

@@ -19,9 +19,28 @@ struct Color {
   static constexpr Color blue() { return {0, 0, 1, 1}; }
   static constexpr Color clear() { return {0, 0, 0, 0}; }
 
-  Color gamma() const;   // linear to gamma space
-  Color linear() const;  // gamma to linear space
-  static Color Lerp(const Color& a, const Color& b, float t);
+  // sRGB transfer on r, g, b (alpha kept), not clamped: HDR values above 1 stay above 1.
+  Color gamma() const;                                         // linear to gamma space
+  Color linear() const;                                        // gamma to linear space
+  static Color Lerp(const Color& a, const Color& b, float t);  // t clamped to 0..1
+
+  // Component-wise, all four channels, as colour arithmetic in the engine works.
+  friend constexpr Color operator+(const Color& a, const Color& b) {
+    return {a.r + b.r, a.g + b.g, a.b + b.b, a.a + b.a};
+  }
+  friend constexpr Color operator-(const Color& a, const Color& b) {
+    return {a.r - b.r, a.g - b.g, a.b - b.b, a.a - b.a};
+  }
+  friend constexpr Color operator*(const Color& a, const Color& b) {
+    return {a.r * b.r, a.g * b.g, a.b * b.b, a.a * b.a};
+  }
+  friend constexpr Color operator*(const Color& c, float k) {
+    return {c.r * k, c.g * k, c.b * k, c.a * k};
+  }
+  friend constexpr Color operator*(float k, const Color& c) { return c * k; }
+  friend constexpr Color operator/(const Color& c, float k) {
+    return {c.r / k, c.g / k, c.b / k, c.a / k};
+  }
 };
 
 struct Color32 {
@@ -37,6 +56,8 @@ struct Color32 {
 
 // "r,g,b,a" with enough digits to read back the same floats.
 std::string ColorToString(const Color& c);
+// Reads "r,g,b,a" (or "r,g,b" with alpha 1); spaces around numbers allowed. False, and `out`
+// untouched, for anything else (including non-finite numbers).
 bool ParseColor(const std::string& text, Color& out);
 
 }  // namespace tv

@@ -24,9 +24,9 @@ class ManualClock final : public Clock {
   ManualClock();
   double MonotonicSeconds() override { return mono_; }
   int64_t LocalWallTicks() override { return wall_; }
-  void Advance(double seconds);            // both clocks
+  void Advance(double seconds);  // both clocks
   void SetWallTicks(int64_t ticks) { wall_ = ticks; }
-  void AdvanceWall(double seconds);        // wall clock only (a day later, set back)
+  void AdvanceWall(double seconds);  // wall clock only (a day later, set back)
 
  private:
   double mono_ = 0;

@@ -1,0 +1,117 @@
+#include "app/HeadlessRunner.h"
+
+#include <random>
+
+#include "content/Game.h"
+#include "content/scenes/AppLifetime.h"
+#include "engine/core/World.h"
+#include "engine/io/Application.h"
+#include "engine/io/Debug.h"
+#include "engine/io/Random.h"
+#include "engine/scene/SceneManager.h"
+#include "platform/analytics/Analytics.h"
+
+namespace tv {
+namespace fs = std::filesystem;
+
+HeadlessRunner::HeadlessRunner(int fps, uint32_t seed, std::function<void()> install)
+    : fps_(fps < 1 ? 60 : fps), seed_(seed), install_(std::move(install)) {
+  Analytics::AddSink(&analyticsFile_);
+  Application::SetDevice(&device_);
+}
+
+HeadlessRunner::~HeadlessRunner() {
+  world_.reset();
+  Analytics::RemoveSink(&analyticsFile_);
+  if (Application::device() == &device_) Application::SetDevice(nullptr);
+}
+
+void HeadlessRunner::StartWorld() {
+  world_.reset();
+  Random::InitState(seed_);
+  world_ = std::make_unique<World>(&clock_);
+  Application::SetDevice(&device_);
+  if (install_)
+    install_();
+  else
+    InstallGame();
+  lifetimeObjectsBuilt_ = false;
+}
+
+bool HeadlessRunner::Restart() {
+  Application::NotifyQuit();
+  StartWorld();
+  return Start();
+}
+
+void HeadlessRunner::Frame() {
+  if (beforeFrame_) beforeFrame_();
+  clock_.Advance(frameSeconds());
+  world_->Frame();
+}
+
+void HeadlessRunner::RunFrames(long n) {
+  for (long i = 0; i < n; ++i) Frame();
+}
+
+bool HeadlessRunner::Start() { return LoadAndSettle(0); }
+
+bool HeadlessRunner::LoadScene(const std::string& name) {
+  const int index = SceneManager::BuildIndexOf(name);
+  if (index < 0) {
+    SceneManager::LoadScene(name);  // the engine's own error line for an unknown scene
+    return false;
+  }
+  return LoadAndSettle(index);
+}
+
+bool HeadlessRunner::LoadAndSettle(int buildIndex) {
+  if (buildIndex >= SceneManager::sceneCountInBuildSettings()) {
+    SceneManager::LoadScene(buildIndex);
+    return false;
+  }
+  // The first scene builds the profile and the shared car record; a run that goes straight to
+  // another scene needs them too, in the persistent scene where they would end up anyway.
+  if (buildIndex != 0 && !lifetimeObjectsBuilt_)
+    BuildAppLifetimeObjects(world_->persistentScene());
+  lifetimeObjectsBuilt_ = true;
+
+  const std::string name = world_->buildList()[static_cast<size_t>(buildIndex)].name;
+  bool loaded = false;
+  const int id = SceneManager::AddSceneLoaded([&](Scene& s, LoadSceneMode) {
+    if (s.name() == name) loaded = true;
+  });
+  SceneManager::LoadScene(buildIndex);
+  // A single load takes effect at the end of the frame; a few frames of grace for builders that
+  // hand over to another scene at once.
+  for (int i = 0; i < 10 && !loaded; ++i) Frame();
+  SceneManager::RemoveSceneLoaded(id);
+  if (!loaded) {
+    Debug::LogError("Scene " + name + " did not load");
+    return false;
+  }
+  Frame();
+  return true;
+}
+
+ScopedTempFolder::ScopedTempFolder() {
+  std::random_device rd;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    std::error_code ec;
+    fs::path p = fs::temp_directory_path(ec) / ("tarvolo-" + std::to_string(rd()));
+    if (!ec && fs::create_directory(p, ec)) {
+      path_ = p;
+      return;
+    }
+  }
+  Debug::LogError("Cannot create a temporary data folder");
+}
+
+ScopedTempFolder::~ScopedTempFolder() {
+  if (path_.empty()) return;
+  Debug::OpenLogFile({});  // player.log may live inside
+  std::error_code ec;
+  fs::remove_all(path_, ec);
+}
+
+}  // namespace tv

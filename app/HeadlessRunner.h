@@ -1,0 +1,78 @@
+#pragma once
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/time/Clock.h"
+#include "platform/analytics/JsonLinesAnalyticsSink.h"
+#include "platform/device/DesktopDevice.h"
+
+namespace tv {
+
+class World;
+
+// The game without a window: a world on a manual clock that moves 1/fps seconds per frame, so
+// every run of the same input is the same. The data folder must be set (DataFolder::Set) before
+// the first world starts. Used by the executable and by the QA script player.
+class HeadlessRunner {
+ public:
+  // `install` registers the build list and blueprints in each new world; null: the game's.
+  explicit HeadlessRunner(int fps = 60, uint32_t seed = 0, std::function<void()> install = {});
+  ~HeadlessRunner();  // tears the world down without quit events, as a killed process would
+  HeadlessRunner(const HeadlessRunner&) = delete;
+  HeadlessRunner& operator=(const HeadlessRunner&) = delete;
+
+  // A fresh world on the same clock and data folder, with the game installed and nothing loaded.
+  void StartWorld();
+  // Quit as the player does (quit events, saves), tear the world down, start a new one and the
+  // game in it.
+  bool Restart();
+
+  void Frame();
+  void RunFrames(long n);
+  // Called before every frame (held drive inputs).
+  void SetBeforeFrame(std::function<void()> f) { beforeFrame_ = std::move(f); }
+
+  // Starts the game as a player does: the scene at build index 0, then one more frame.
+  bool Start();
+  // Loads a scene of the build list (single), runs frames until it has loaded, then one more.
+  // The application-lifetime objects are built first when the game was not started through the
+  // first scene. Unknown name: the engine's one logged error, false.
+  bool LoadScene(const std::string& name);
+
+  World& world() { return *world_; }
+  ManualClock& clock() { return clock_; }
+  DesktopDevice& device() { return device_; }
+  int fps() const { return fps_; }
+  double frameSeconds() const { return 1.0 / fps_; }
+
+ private:
+  bool LoadAndSettle(int buildIndex);
+
+  int fps_;
+  uint32_t seed_;
+  std::function<void()> install_;
+  ManualClock clock_;
+  DesktopDevice device_;
+  JsonLinesAnalyticsSink analyticsFile_;
+  std::unique_ptr<World> world_;
+  bool lifetimeObjectsBuilt_ = false;
+  std::function<void()> beforeFrame_;
+};
+
+// A fresh folder under the system's temp folder, removed with the object.
+class ScopedTempFolder {
+ public:
+  ScopedTempFolder();
+  ~ScopedTempFolder();
+  ScopedTempFolder(const ScopedTempFolder&) = delete;
+  ScopedTempFolder& operator=(const ScopedTempFolder&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+}  // namespace tv

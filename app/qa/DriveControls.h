@@ -1,0 +1,65 @@
+#pragma once
+#include <array>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "app/qa/QaScript.h"
+
+namespace tv {
+class Component;
+}
+
+namespace tv::qa {
+
+// The drive inputs a script holds: gas, brake, steer (-1..1), handbrake, boost.
+using DriveState = std::array<float, kDriveAxes>;
+
+// Something that turns held drive inputs into the car's inputs, as a finger would. Apply runs
+// before every frame; false when it has nothing to drive in this scene (the next one is tried).
+class DriveSink {
+ public:
+  virtual ~DriveSink() = default;
+  virtual bool Apply(const DriveState& state) = 0;
+};
+
+// The fallback for scenes without a touch panel: writes the player's car's inputs directly
+// through its registered fields. The car is the first live CarController whose object (or root)
+// is tagged "Player", else the first one.
+class DirectCarInputs final : public DriveSink {
+ public:
+  bool Apply(const DriveState& state) override;
+  static bool CarPresent();
+
+ private:
+  void Write(Component* car, const char* name, float v);
+  std::set<std::string> warned_;
+};
+
+// The drive hook of the QA player: sinks in order (a touch panel first, once the game has one),
+// then the direct fallback.
+class DriveControls {
+ public:
+  DriveControls();
+  void AddSink(std::unique_ptr<DriveSink> sink);  // tried before the fallback
+  // Sets the given inputs and keeps the others; none given lets go of everything (written once).
+  void Hold(const std::array<std::optional<float>, kDriveAxes>& change);
+  void Reset() {
+    state_.fill(0.0f);
+    holding_ = releasing_ = false;
+  }
+  bool holding() const { return holding_; }
+  const DriveState& state() const { return state_; }
+  void BeforeFrame();
+
+ private:
+  std::vector<std::unique_ptr<DriveSink>> sinks_;
+  DirectCarInputs fallback_;
+  DriveState state_{};
+  bool holding_ = false;
+  bool releasing_ = false;
+};
+
+}  // namespace tv::qa

@@ -1,0 +1,38 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.h"
+#include "engine/core/TypeInfo.h"
+
+namespace tv {
+
+// A sound asset: a name and a length. Content owns clips (registered in Resources by path);
+// sources and game fields name them by Ref, which reads null once the asset is gone.
+class AudioClip final : public Object {
+ public:
+  using BaseClass = void;
+  static constexpr const char* kTypeName = "AudioClip";
+  const ClassInfo& GetType() const override { return TypeOf<AudioClip>(); }
+  static void Reflect(Reflector<AudioClip>& r);
+
+  static std::shared_ptr<AudioClip> Create(const std::string& name, float lengthSeconds, int frequency = 44100,
+                                           int channels = 2);
+
+  std::string GetName() const override { return name_; }
+  const std::string& name() const { return name_; }
+  float length() const { return length_; }
+  int frequency() const { return frequency_; }
+  int channels() const { return channels_; }
+  int samples() const { return static_cast<int>(length_ * static_cast<float>(frequency_)); }
+
+  AudioClip(std::string name, float length, int frequency, int channels);
+
+ private:
+  std::string name_;
+  float length_;
+  int frequency_;
+  int channels_;
+};
+
+}  // namespace tv

@@ -1,0 +1,130 @@
+#include "engine/render/Camera.h"
+
+#include <fmt/format.h>
+
+#include <cmath>
+
+#include "engine/core/Statics.h"
+#include "engine/core/World.h"
+#include "engine/input/Screen.h"
+#include "engine/io/Debug.h"
+#include "engine/math/Mathf.h"
+
+namespace tv {
+
+namespace {
+std::vector<Ref<Camera>>& Enabled() {
+  static std::vector<Ref<Camera>> v;
+  return v;
+}
+const bool kReset = (RegisterStaticReset("Camera::enabled", [] { Enabled().clear(); }), true);
+}  // namespace
+
+void Camera::Reflect(Reflector<Camera>& r) {
+  r.Field("fieldOfView", &Camera::fieldOfView);
+  r.Field("nearClipPlane", &Camera::nearClipPlane);
+  r.Field("farClipPlane", &Camera::farClipPlane);
+  r.Field("orthographic", &Camera::orthographic);
+  r.Field("orthographicSize", &Camera::orthographicSize);
+  r.Field("clearFlags", &Camera::clearFlags);
+  r.Field("backgroundColor", &Camera::backgroundColor);
+  r.Field("depth", &Camera::depth);
+  r.Field("cullingMask", &Camera::cullingMask);
+  r.Field("useOcclusionCulling", &Camera::useOcclusionCulling);
+  r.Field("layerCullSpherical", &Camera::layerCullSpherical);
+  r.Property("aspect", &Camera::aspect, &Camera::SetAspect);
+  r.Op("GetLayerCullDistance", &Camera::GetLayerCullDistance);
+  r.Op("EffectiveCullDistance", &Camera::EffectiveCullDistance);
+}
+
+Camera* Camera::main() {
+  for (auto& r : Enabled())
+    if (Camera* c = r.get(); c && c->isActiveAndEnabled() && c->gameObject->CompareTag("MainCamera")) return c;
+  return nullptr;
+}
+
+std::vector<Camera*> Camera::allCameras() {
+  std::vector<Camera*> out;
+  for (auto& r : Enabled())
+    if (Camera* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
+  return out;
+}
+
+void Camera::OnEnable() {
+  (void)kReset;
+  Enabled().push_back(this);
+  if (World* w = World::TryCurrent()) w->AddCamera(this);
+}
+
+void Camera::OnDisable() {
+  std::erase_if(Enabled(), [this](const Ref<Camera>& r) { return !r || r.get() == this; });
+  if (World* w = World::TryCurrent()) w->RemoveCamera(this);
+}
+
+void Camera::SetLayerCullDistances(const std::vector<float>& d) {
+  if (d.size() != kLayers) {
+    Debug::LogError(fmt::format("Camera {}: layer cull distances need {} entries, got {}", GetName(), kLayers, d.size()));
+    return;
+  }
+  std::copy(d.begin(), d.end(), cull_.begin());
+}
+
+float Camera::GetLayerCullDistance(int layer) const {
+  if (layer < 0 || layer >= kLayers) {
+    Debug::LogError(fmt::format("Camera {}: no layer {}", GetName(), layer));
+    return 0.0f;
+  }
+  return cull_[layer];
+}
+
+float Camera::EffectiveCullDistance(int layer) const {
+  const float d = (layer >= 0 && layer < kLayers) ? cull_[layer] : 0.0f;
+  return d > 0.0f && d < farClipPlane ? d : farClipPlane;
+}
+
+float Camera::pixelWidth() const { return Screen::width() * rectWidth; }
+float Camera::pixelHeight() const { return Screen::height() * rectHeight; }
+
+float Camera::aspect() const {
+  if (aspect_ > 0) return aspect_;
+  const float h = pixelHeight();
+  return h > 0 ? pixelWidth() / h : 1.0f;
+}
+
+Vector3 Camera::WorldToViewportPoint(const Vector3& p) const {
+  const Vector3 v = transform->InverseTransformPoint(p);
+  float halfH = orthographicSize;
+  float sx = v.x, sy = v.y;
+  if (!orthographic) {
+    halfH = std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+    if (v.z == 0.0f) return {0.5f, 0.5f, 0.0f};
+    sx /= v.z;
+    sy /= v.z;
+  }
+  const float halfW = halfH * aspect();
+  return {0.5f + 0.5f * sx / halfW, 0.5f + 0.5f * sy / halfH, v.z};
+}
+
+Vector3 Camera::ViewportToWorldPoint(const Vector3& p) const {
+  float halfH = orthographic ? orthographicSize : std::tan(fieldOfView * 0.5f * Mathf::Deg2Rad);
+  const float halfW = halfH * aspect();
+  float x = (p.x - 0.5f) * 2.0f * halfW, y = (p.y - 0.5f) * 2.0f * halfH;
+  if (!orthographic) {
+    x *= p.z;
+    y *= p.z;
+  }
+  return transform->TransformPoint({x, y, p.z});
+}
+
+Vector3 Camera::WorldToScreenPoint(const Vector3& p) const {
+  const Vector3 v = WorldToViewportPoint(p);
+  return {(rectX + v.x * rectWidth) * Screen::width(), (rectY + v.y * rectHeight) * Screen::height(), v.z};
+}
+
+Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const {
+  const float w = pixelWidth(), h = pixelHeight();
+  const Vector3 v{w > 0 ? (p.x - rectX * Screen::width()) / w : 0.0f, h > 0 ? (p.y - rectY * Screen::height()) / h : 0.0f, p.z};
+  return ViewportToWorldPoint(v);
+}
+
+}  // namespace tv

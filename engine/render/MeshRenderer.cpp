@@ -1,0 +1,12 @@
+#include "engine/render/MeshRenderer.h"
+
+#include "engine/render/MeshFilter.h"
+
+namespace tv {
+
+Bounds MeshRenderer::localBounds() const {
+  if (auto* mf = gameObject->GetComponent<MeshFilter>()) return mf->meshBounds;
+  return localBounds_;
+}
+
+}  // namespace tv

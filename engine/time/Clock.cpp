@@ -1,0 +1,53 @@
+#include "engine/time/Clock.h"
+
+#include <chrono>
+#include <cmath>
+#include <ctime>
+
+#include "engine/io/Debug.h"
+#include "engine/time/DateTime.h"
+
+namespace tv {
+namespace {
+// Ticks from 0001-01-01 to 1970-01-01.
+constexpr int64_t kUnixEpochTicks = 621'355'968'000'000'000;
+
+int64_t SecondsToTicks(double s) {
+  return static_cast<int64_t>(std::llround(s * static_cast<double>(kTicksPerSecond)));
+}
+}  // namespace
+
+double RealClock::MonotonicSeconds() {
+  using namespace std::chrono;
+  return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+int64_t RealClock::LocalWallTicks() {
+  using namespace std::chrono;
+  const auto now = system_clock::now();
+  const int64_t utcTicks = duration_cast<nanoseconds>(now.time_since_epoch()).count() / 100;
+  const std::time_t t = system_clock::to_time_t(now);
+  std::tm tm{};
+  localtime_r(&t, &tm);
+  return kUnixEpochTicks + utcTicks + static_cast<int64_t>(tm.tm_gmtoff) * kTicksPerSecond;
+}
+
+// A fixed, ordinary date: midday, far from month and year ends, so tests that move a few days
+// see no surprises unless they ask for them.
+ManualClock::ManualClock() : wall_(DateTime::FromDate(2026, 1, 1, 12, 0, 0).ticks) {}
+
+void ManualClock::Advance(double seconds) {
+  if (!(seconds >= 0)) {
+    Debug::LogError("ManualClock::Advance: time only moves forward; use AdvanceWall to set back");
+    return;
+  }
+  mono_ += seconds;
+  wall_ += SecondsToTicks(seconds);
+}
+
+void ManualClock::AdvanceWall(double seconds) {
+  if (std::isnan(seconds)) return;
+  wall_ += SecondsToTicks(seconds);
+}
+
+}  // namespace tv

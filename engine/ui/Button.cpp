@@ -1,0 +1,18 @@
+#include "engine/ui/Button.h"
+
+namespace tv {
+
+void Button::Reflect(Reflector<Button>& r) { r.Op("Click", &Button::Click); }
+
+bool Button::Click() {
+  if (!IsActive() || !IsInteractable()) return false;
+  onClick.Invoke();
+  return true;
+}
+
+void Button::OnPointerClick(PointerEventData& e) {
+  if (e.button != 0) return;
+  Click();
+}
+
+}  // namespace tv

@@ -1,0 +1,28 @@
+#include "engine/ui/Canvas.h"
+
+#include "engine/render/Camera.h"
+
+namespace tv {
+
+void Canvas::Reflect(Reflector<Canvas>& r) {
+  r.Field("renderMode", &Canvas::renderMode);
+  r.Field("sortingOrder", &Canvas::sortingOrder);
+  r.Field("scaleFactor", &Canvas::scaleFactor);
+  r.Field("worldCamera", &Canvas::worldCamera);
+  r.Property("isRootCanvas", &Canvas::isRootCanvas);
+}
+
+bool Canvas::isRootCanvas() const {
+  for (GameObject* g = gameObject->parentObject(); g; g = g->parentObject())
+    if (g->GetComponent<Canvas>()) return false;
+  return true;
+}
+
+Canvas* Canvas::rootCanvas() {
+  Canvas* top = this;
+  for (GameObject* g = gameObject->parentObject(); g; g = g->parentObject())
+    if (auto* c = g->GetComponent<Canvas>()) top = c;
+  return top;
+}
+
+}  // namespace tv

@@ -1,0 +1,13 @@
+#include "engine/ui/RawImage.h"
+
+namespace tv {
+
+void RawImage::Reflect(Reflector<RawImage>& r) {
+  r.Field("texture", &RawImage::texture);
+  r.Field("uvRect.x", &RawImage::uvX);
+  r.Field("uvRect.y", &RawImage::uvY);
+  r.Field("uvRect.width", &RawImage::uvWidth);
+  r.Field("uvRect.height", &RawImage::uvHeight);
+}
+
+}  // namespace tv

@@ -1,0 +1,47 @@
+#pragma once
+#include "engine/math/MathTypes.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UIEvent.h"
+
+namespace tv {
+
+// A scroll view: content moved inside a viewport. Positions are normalised 0..1 per axis
+// (0 = left / bottom). Like the engine's own, the change event is raised after every frame in
+// which the content moved, whoever moved it.
+class ScrollRect : public MonoBehaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+  TV_CLASS(ScrollRect, MonoBehaviour)
+ public:
+  static void Reflect(Reflector<ScrollRect>& r);
+
+  Ref<RectTransform> content;
+  Ref<RectTransform> viewport;  // null: this object's own rectangle
+  bool horizontal = true;
+  bool vertical = true;
+  // Scene bindings get the position along the scroll axis (vertical when both axes scroll).
+  UIEventT<float> onValueChanged;
+  // Code listeners get both axes.
+  UIEventT<Vector2> onPositionChanged;
+
+  Vector2 normalizedPosition() const;
+  void SetNormalizedPosition(const Vector2& p);
+  float horizontalNormalizedPosition() const { return normalizedPosition().x; }
+  void SetHorizontalNormalizedPosition(float v);
+  float verticalNormalizedPosition() const { return normalizedPosition().y; }
+  void SetVerticalNormalizedPosition(float v);
+  void StopMovement() {}
+
+  void OnEnable() override;
+  void LateUpdate() override;
+  void OnBeginDrag(PointerEventData& e) override;
+  void OnDrag(PointerEventData& e) override;
+  void OnEndDrag(PointerEventData& e) override;
+
+ private:
+  float Normalized(int axis) const;
+  void SetNormalized(int axis, float v);
+  Vector2 reported_{0, 0};
+  bool haveReported_ = false;
+};
+
+}  // namespace tv

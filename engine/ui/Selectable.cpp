@@ -1,0 +1,22 @@
+#include "engine/ui/Selectable.h"
+
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+
+namespace tv {
+
+void Selectable::Reflect(Reflector<Selectable>& r) {
+  r.Field("interactable", &Selectable::interactable);
+  r.Field("targetGraphic", &Selectable::targetGraphic);
+  r.Op("IsInteractable", &Selectable::IsInteractable);
+}
+
+bool Selectable::IsInteractable() const {
+  return interactable && CanvasGroup::GroupsAllowInteraction(gameObject);
+}
+
+bool Selectable::IsActive() const {
+  return gameObject->activeInHierarchy() && enabled() && !gameObject->IsDestroying();
+}
+
+}  // namespace tv

@@ -1,0 +1,21 @@
+#include "game/gameplay/SharedObject.h"
+
+#include "engine/core/World.h"
+
+namespace tv {
+
+void SharedObject::Reflect(Reflector<SharedObject>& r) {
+  r.Field("CarIndex", &SharedObject::CarIndex)
+      .Field("CarSuspension", &SharedObject::CarSuspension)
+      .Field("CarCamber", &SharedObject::CarCamber)
+      .Field("CarRimsIndex", &SharedObject::CarRimsIndex);
+}
+
+// A second copy (a scene that carries one too) removes itself; the first keeps its values.
+void SharedObject::Awake() { ClaimInstance(Instance, this, InstancePolicy::FirstWins); }
+
+void SharedObject::Start() {
+  if (Instance.get() == this) DontDestroyOnLoad(gameObject);
+}
+
+}  // namespace tv

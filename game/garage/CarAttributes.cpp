@@ -1,0 +1,28 @@
+#include "game/garage/CarAttributes.h"
+
+namespace tv {
+
+void CarAttributes::Reflect(Reflector<CarAttributes>& r) {
+  // The two materials are assets the model's blueprint assigns; the registry holds simple values.
+  r.Field("CoinsPrice", &CarAttributes::CoinsPrice)
+      .Field("HealthPoints", &CarAttributes::HealthPoints)
+      .Field("DummyHealthPoints", &CarAttributes::DummyHealthPoints)
+      .Field("DummyMaxSpeed", &CarAttributes::DummyMaxSpeed)
+      .Field("UnlockedByDefault", &CarAttributes::UnlockedByDefault)
+      .Field("CanCustomizeColor", &CarAttributes::CanCustomizeColor)
+      .Field("BrakeFlare", &CarAttributes::BrakeFlare);
+  r.Op("BrakeOn", &CarAttributes::BrakeOn).Op("BrakeOff", &CarAttributes::BrakeOff);
+}
+
+// A model without a brake lamp simply has nothing to light.
+void CarAttributes::OnEnable() { BrakeOff(); }
+
+void CarAttributes::BrakeOn() {
+  if (BrakeFlare) BrakeFlare->SetActive(true);
+}
+
+void CarAttributes::BrakeOff() {
+  if (BrakeFlare) BrakeFlare->SetActive(false);
+}
+
+}  // namespace tv

@@ -1,0 +1,84 @@
+#include "platform/ads/AdSimulator.h"
+
+#include <utility>
+#include <vector>
+
+#include "engine/core/World.h"
+#include "engine/io/Debug.h"
+#include "engine/time/Time.h"
+
+namespace tv {
+namespace {
+// Pending call-backs of the current world, run at the end of a frame once due.
+class AdCallbackQueue final : public WorldService {
+ public:
+  void Add(double due, std::function<void()> call) { pending_.push_back({due, std::move(call)}); }
+  void EndOfFrame() override {
+    const double now = Time::realtimeSinceStartup;
+    // A call-back may ask for another ad; that one waits at least for the next frame.
+    std::vector<Entry> due;
+    for (size_t i = 0; i < pending_.size();) {
+      if (pending_[i].due <= now) {
+        due.push_back(std::move(pending_[i]));
+        pending_.erase(pending_.begin() + static_cast<long>(i));
+      } else {
+        ++i;
+      }
+    }
+    for (auto& e : due) e.call();
+  }
+
+ private:
+  struct Entry {
+    double due;
+    std::function<void()> call;
+  };
+  std::vector<Entry> pending_;
+};
+}  // namespace
+
+AdSimulator& AdSimulator::Get() {
+  static AdSimulator sim;
+  return sim;
+}
+
+void AdSimulator::Reset() {
+  settings = Settings{};
+  rewardedRequests = interstitialRequests = bannerRequests = 0;
+}
+
+void AdSimulator::Deliver(float delay, std::function<void()> call) {
+  World* w = World::TryCurrent();
+  if (!w) {
+    Debug::LogError("AdSimulator: an ad was requested with no running world; no answer");
+    return;
+  }
+  w->Service<AdCallbackQueue>().Add(Time::realtimeSinceStartup + delay, std::move(call));
+}
+
+void AdSimulator::RequestRewarded(std::function<void(RewardedOutcome)> done) {
+  ++rewardedRequests;
+  const RewardedOutcome outcome = settings.rewarded;
+  const bool plays = outcome == RewardedOutcome::Complete || outcome == RewardedOutcome::Close;
+  Deliver(plays ? settings.latency : 0.0f, [done = std::move(done), outcome] {
+    if (done) done(outcome);
+  });
+}
+
+void AdSimulator::ShowInterstitial(std::function<void(bool)> done) {
+  ++interstitialRequests;
+  const bool shown = settings.interstitialAvailable;
+  Deliver(shown ? settings.latency : 0.0f, [done = std::move(done), shown] {
+    if (done) done(shown);
+  });
+}
+
+void AdSimulator::LoadBanner(std::function<void(bool)> done) {
+  ++bannerRequests;
+  const bool filled = settings.bannerFill;
+  Deliver(settings.latency, [done = std::move(done), filled] {
+    if (done) done(filled);
+  });
+}
+
+}  // namespace tv

@@ -1,0 +1,27 @@
+#include "platform/device/OsBridge.h"
+
+#include "engine/io/Debug.h"
+
+namespace tv {
+
+OsBridge& OsBridge::Get() {
+  static OsBridge bridge;
+  return bridge;
+}
+
+void OsBridge::CallStatic(const std::string& className, const std::string& method) {
+  calls_.push_back(className + "." + method);
+  Debug::Log("OS bridge: call " + className + "." + method);
+}
+
+void OsBridge::StartActivity(const std::string& intentAction) {
+  intents_.push_back(intentAction);
+  Debug::Log("OS bridge: start activity " + intentAction);
+}
+
+void OsBridge::Clear() {
+  calls_.clear();
+  intents_.clear();
+}
+
+}  // namespace tv

@@ -1,0 +1,46 @@
+#pragma once
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/math/Color.h"
+#include "engine/ui/Text.h"
+
+namespace tv::test {
+
+// What the QA player's tests poke at: fields of every kind, references, operations that reach
+// the platform stand-ins, and counters of what happened to it.
+class QaProbe : public MonoBehaviour {
+  TV_CLASS(QaProbe, MonoBehaviour)
+ public:
+  static void Reflect(Reflector<QaProbe>& r);
+
+  int count = 0;
+  float speed = 0.5f;
+  bool flag = false;
+  std::string label = "probe";
+  Color tint = Color(1, 0, 0, 1);
+  Ref<GameObject> panel;
+  Ref<Text> caption;
+  int updates = 0;
+  std::string adResult = "none";
+  bool paused = false;
+
+  void Update() override { ++updates; }
+  void OnApplicationPause(bool p) override { paused = p; }
+  void OnApplicationQuit() override;
+
+  void Bump() { ++count; }
+  void Add(int n) { count += n; }
+  void Emit(std::string name);
+  void Shout();
+  void AskRewarded();
+  void AskInterstitial();
+  void Hide(GameObject* go);
+  void SaveJson();
+};
+
+// A build list of three scenes: "Boot" (empty), "Lab" (a canvas of buttons, probes, a text) and
+// "Other" (one object "Marker").
+void InstallQaLab();
+
+}  // namespace tv::test

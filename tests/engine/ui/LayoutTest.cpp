@@ -1,0 +1,77 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/World.h"
+#include "engine/input/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+#include "tests/engine/ui/UiProbe.h"
+#include "tests/testkit/TestWorld.h"
+
+namespace tv {
+namespace {
+
+using test::UiProbe;
+
+struct LayoutTest : ::testing::Test {
+  test::TestWorld tw;
+  RectTransform* Rect(const char* name, Transform* parent, Vector2 size) {
+    auto* rt = GameObject::Create(name, parent)->AddComponent<RectTransform>();
+    rt->SetSizeDelta(size);
+    return rt;
+  }
+};
+
+TEST_F(LayoutTest, anchored_position_is_measured_from_the_anchor_in_the_parent_rect) {
+  auto* canvasGo = GameObject::Create("Canvas");
+  canvasGo->AddComponent<Canvas>();
+  auto* canvas = canvasGo->AddComponent<RectTransform>();
+  EXPECT_EQ(canvas->rect().width, static_cast<float>(Screen::width()));
+
+  auto* panel = Rect("Panel", canvasGo->transform(), {400, 200});
+  auto* child = Rect("Child", panel->transform, {50, 50});
+  child->SetAnchorMin({1, 1});  // top-right corner of the panel
+  child->SetAnchorMax({1, 1});
+  child->SetAnchoredPosition({-10, -20});
+  EXPECT_EQ(child->anchoredPosition(), Vector2(-10, -20));
+  EXPECT_EQ(child->transform->localPosition(), Vector3(190, 80, 0));
+
+  // Stretched across the panel with a 20 px inset on each side.
+  auto* fill = Rect("Fill", panel->transform, {-40, -40});
+  fill->SetAnchorMin({0, 0});
+  fill->SetAnchorMax({1, 1});
+  EXPECT_EQ(fill->rect().width, 360.0f);
+  EXPECT_EQ(fill->rect().height, 160.0f);
+}
+
+TEST_F(LayoutTest, scroll_view_position_maps_to_the_content_and_reports_after_the_frame) {
+  auto* view = Rect("Viewport", nullptr, {100, 100});
+  auto* content = Rect("Content", view->transform, {500, 100});
+  content->SetPivot({0, 0.5f});
+  content->SetAnchoredPosition({-50, 0});  // left edges flush
+  auto* sr = view->gameObject->AddComponent<ScrollRect>();
+  sr->content = content;
+  sr->vertical = false;
+  auto* probe = view->gameObject->AddComponent<UiProbe>();
+  sr->onValueChanged.AddDynamic(probe, "TakeFloat");
+  tw.StepFrames(1);
+  EXPECT_FLOAT_EQ(sr->horizontalNormalizedPosition(), 0.0f);
+  EXPECT_TRUE(probe->floats.empty());
+
+  sr->SetHorizontalNormalizedPosition(1.0f);
+  EXPECT_FLOAT_EQ(content->anchoredPosition().x, -450.0f);  // right edges flush
+  tw.StepFrames(1);
+  ASSERT_EQ(probe->floats.size(), 1u);
+  EXPECT_FLOAT_EQ(probe->floats[0], 1.0f);
+
+  // Moving the content directly is a scroll too.
+  content->SetAnchoredPosition({-250, 0});
+  tw.StepFrames(1);
+  ASSERT_EQ(probe->floats.size(), 2u);
+  EXPECT_FLOAT_EQ(probe->floats[1], 0.5f);
+  tw.StepFrames(1);
+  EXPECT_EQ(probe->floats.size(), 2u);
+}
+
+}  // namespace
+}  // namespace tv
