@@ -72,8 +72,7 @@ bool HeadlessRunner::LoadAndSettle(int buildIndex) {
   }
   // The first scene builds the profile and the shared car record; a run that goes straight to
   // another scene needs them too, in the persistent scene where they would end up anyway.
-  if (buildIndex != 0 && !lifetimeObjectsBuilt_)
-    BuildAppLifetimeObjects(world_->persistentScene());
+  if (buildIndex != 0 && !lifetimeObjectsBuilt_) BuildAppLifetimeObjects(world_->persistentScene());
   lifetimeObjectsBuilt_ = true;
 
   const std::string name = world_->buildList()[static_cast<size_t>(buildIndex)].name;

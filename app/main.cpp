@@ -1,7 +1,7 @@
 // tarvolo: the game. Until the window back end exists every run is headless: a world on a manual
 // clock that moves 1/fps seconds per frame.
-#include <CLI/CLI.hpp>
 #include <fmt/format.h>
+#include <CLI/CLI.hpp>
 
 #include <chrono>
 #include <iostream>
@@ -53,8 +53,8 @@ int RunScript(const Args& a) {
 }
 
 int RunGame(const Args& a) {
-  DataFolder::Set(DataFolder::Resolve(a.dataDir.empty() ? std::nullopt
-                                                         : std::optional<std::filesystem::path>(a.dataDir)));
+  DataFolder::Set(DataFolder::Resolve(
+      a.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.dataDir)));
   // Headless runs repeat exactly; the game itself plays differently each time unless told.
   const uint32_t seed = a.seed ? *a.seed : a.headless ? 0u : std::random_device{}();
   HeadlessRunner runner(a.fps, seed);
@@ -78,7 +78,8 @@ int RunGame(const Args& a) {
   } else {
     // Paced like the game, with a line a second so a person sees it run.
     using Clock = std::chrono::steady_clock;
-    const auto step = std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / a.fps));
+    const auto step =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / a.fps));
     auto next = Clock::now();
     for (long i = 0; i < frames && !Application::isQuitting(); ++i) {
       runner.Frame();
@@ -101,7 +102,8 @@ int main(int argc, char** argv) {
   cli.add_option("--script", a.script, "play a QA script headless");
   cli.add_option("--data-dir", a.dataDir, "the data folder");
   cli.add_option("--seed", a.seed, "seed of the random generator");
-  cli.add_option("--fps", a.fps, "frames per second of the manual clock")->check(CLI::Range(1, 1000));
+  cli.add_option("--fps", a.fps, "frames per second of the manual clock")
+      ->check(CLI::Range(1, 1000));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {

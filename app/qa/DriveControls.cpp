@@ -1,55 +1,29 @@
 #include "app/qa/DriveControls.h"
 
-#include "engine/core/GameObject.h"
+#include <algorithm>
+
 #include "engine/core/World.h"
-#include "engine/io/Debug.h"
+#include "platform/vehicle/CarController.h"
 
 namespace tv::qa {
 namespace {
-Component* FindCar() {
-  const ClassInfo* cls = ClassInfo::FindByName("CarController");
-  if (!cls) return nullptr;
-  Component* first = nullptr;
-  Component* player = nullptr;
-  World::Current().ForEachObject(false, [&](GameObject* go) {
-    Component* c = go->GetComponent(*cls);
-    if (!c) return true;
-    if (!first) first = c;
-    if (go->CompareTag("Player") || go->transform()->root()->gameObject->CompareTag("Player")) {
-      player = c;
-      return false;
-    }
-    return true;
-  });
-  return player ? player : first;
+CarController* FindCar() {
+  if (CarController* car = CarController::ActivePlayerVehicle()) return car;
+  return FindObjectOfType<CarController>();
 }
-
 }  // namespace
-
-void DirectCarInputs::Write(Component* car, const char* name, float v) {
-  const FieldInfo* f = car->GetType().FindField(name);
-  if (!f) {
-    if (warned_.insert(name).second) Debug::LogError(std::string("drive: the car has no input ") + name);
-    return;
-  }
-  if (f->kind == ValueKind::Bool)
-    f->set(car, Value(v > 0.5f));  // a held button is pressed or not
-  else if (f->kind == ValueKind::Int)
-    f->set(car, Value(static_cast<int>(v + (v < 0 ? -0.5f : 0.5f))));
-  else
-    f->set(car, Value(v));
-}
 
 bool DirectCarInputs::CarPresent() { return FindCar() != nullptr; }
 
 bool DirectCarInputs::Apply(const DriveState& s) {
-  Component* car = FindCar();
+  CarController* car = FindCar();
   if (!car) return false;
-  Write(car, "gasInput", s[0]);
-  Write(car, "brakeInput", s[1]);
-  Write(car, "steerInput", s[2]);
-  Write(car, "handbrakeInput", s[3]);
-  Write(car, "boostInput", s[4]);
+  if (!car->canControl || car->externalController) return true;
+  car->gasInput = s[static_cast<size_t>(DriveAxis::Gas)];
+  car->brakeInput = s[static_cast<size_t>(DriveAxis::Brake)];
+  car->steerInput = s[static_cast<size_t>(DriveAxis::Steer)];
+  car->handbrakeInput = s[static_cast<size_t>(DriveAxis::Handbrake)];
+  car->boostInput = std::clamp(s[static_cast<size_t>(DriveAxis::Boost)] * 2.5f, 1.0f, 2.5f);
   return true;
 }
 

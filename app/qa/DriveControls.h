@@ -2,15 +2,10 @@
 #include <array>
 #include <memory>
 #include <optional>
-#include <set>
 #include <string>
 #include <vector>
 
 #include "app/qa/QaScript.h"
-
-namespace tv {
-class Component;
-}
 
 namespace tv::qa {
 
@@ -25,17 +20,14 @@ class DriveSink {
   virtual bool Apply(const DriveState& state) = 0;
 };
 
-// The fallback for scenes without a touch panel: writes the player's car's inputs directly
-// through its registered fields. The car is the first live CarController whose object (or root)
-// is tagged "Player", else the first one.
+// The fallback for scenes without a touch panel: writes the player's car's inputs as the panel
+// would (boost from 1, none, to 2.5, the nitro button held fully), and like the panel leaves a
+// car alone that cannot be controlled or is under external control. The car is the active player
+// vehicle, else the first live car.
 class DirectCarInputs final : public DriveSink {
  public:
   bool Apply(const DriveState& state) override;
   static bool CarPresent();
-
- private:
-  void Write(Component* car, const char* name, float v);
-  std::set<std::string> warned_;
 };
 
 // The drive hook of the QA player: sinks in order (a touch panel first, once the game has one),

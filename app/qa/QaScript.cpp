@@ -47,12 +47,18 @@ struct LineParser {
     if (i >= t.size()) return Fail("missing comparison (== != < <= > >= ~=)");
     const std::string& s = t[i].text;
     if (t[i].quoted) return Fail(fmt::format("\"{}\" is not a comparison", s));
-    if (s == "==") cmp.op = CmpOp::Eq;
-    else if (s == "!=") cmp.op = CmpOp::Ne;
-    else if (s == "<") cmp.op = CmpOp::Lt;
-    else if (s == "<=") cmp.op = CmpOp::Le;
-    else if (s == ">") cmp.op = CmpOp::Gt;
-    else if (s == ">=") cmp.op = CmpOp::Ge;
+    if (s == "==")
+      cmp.op = CmpOp::Eq;
+    else if (s == "!=")
+      cmp.op = CmpOp::Ne;
+    else if (s == "<")
+      cmp.op = CmpOp::Lt;
+    else if (s == "<=")
+      cmp.op = CmpOp::Le;
+    else if (s == ">")
+      cmp.op = CmpOp::Gt;
+    else if (s == ">=")
+      cmp.op = CmpOp::Ge;
     else if (s.rfind("~=", 0) == 0) {
       cmp.op = CmpOp::Near;
       if (s.size() > 2) {
@@ -90,7 +96,8 @@ struct LineParser {
         return Count(i, 2, 2, "expect pref KEY missing");
       }
       c.kind = CKind::Pref;
-      return Count(i, 3, 3, "expect pref KEY OP VALUE") && Op(i + 1, c.cmp) && Value(i + 2, c.value);
+      return Count(i, 3, 3, "expect pref KEY OP VALUE") && Op(i + 1, c.cmp) &&
+             Value(i + 2, c.value);
     }
     if (what == "cash") {
       c.kind = CKind::Cash;
@@ -98,9 +105,8 @@ struct LineParser {
     }
     if (what == "field") {
       c.kind = CKind::Field;
-      return Count(i, 4, 4, "expect field TARGET FIELD OP VALUE") &&
-             Word(i, c.subject, "target") && Word(i + 1, c.detail, "field") && Op(i + 2, c.cmp) &&
-             Value(i + 3, c.value);
+      return Count(i, 4, 4, "expect field TARGET FIELD OP VALUE") && Word(i, c.subject, "target") &&
+             Word(i + 1, c.detail, "field") && Op(i + 2, c.cmp) && Value(i + 3, c.value);
     }
     if (what == "active" || what == "inactive") {
       c.kind = what == "active" ? CKind::Active : CKind::Inactive;
@@ -138,9 +144,12 @@ struct LineParser {
       if (!IsSafeDataPath(c.subject))
         return Fail(fmt::format("'{}' is not a path inside the data folder", c.subject));
       const std::string& s = t[i + 1].text;
-      if (s == "exists") c.kind = CKind::FileExists;
-      else if (s == "missing") c.kind = CKind::FileMissing;
-      else return Fail(fmt::format("'{}': expected exists or missing", s));
+      if (s == "exists")
+        c.kind = CKind::FileExists;
+      else if (s == "missing")
+        c.kind = CKind::FileMissing;
+      else
+        return Fail(fmt::format("'{}': expected exists or missing", s));
       return true;
     }
     if (what == "json") {
@@ -153,8 +162,8 @@ struct LineParser {
       if (!c.detail.empty() && c.detail[0] != '/')
         return Fail(fmt::format("'{}' is not a JSON pointer (it starts with /)", c.detail));
       for (size_t k = 0; k < c.detail.size(); ++k)
-        if (c.detail[k] == '~' && (k + 1 >= c.detail.size() ||
-                                   (c.detail[k + 1] != '0' && c.detail[k + 1] != '1')))
+        if (c.detail[k] == '~' &&
+            (k + 1 >= c.detail.size() || (c.detail[k + 1] != '0' && c.detail[k + 1] != '1')))
           return Fail(fmt::format("'{}': ~ must be followed by 0 or 1", c.detail));
       return Op(i + 2, c.cmp) && Value(i + 3, c.value);
     }
@@ -172,12 +181,12 @@ struct LineParser {
       for (int k = 0; k < kDriveAxes; ++k)
         if (key == names[k]) axis = k;
       if (axis < 0)
-        return Fail(fmt::format("'{}': unknown drive input (gas brake steer handbrake boost)", key));
+        return Fail(
+            fmt::format("'{}': unknown drive input (gas brake steer handbrake boost)", key));
       double v;
       if (!ParseNumber(w.substr(eq + 1), v)) return Fail(fmt::format("'{}' is not a number", w));
       const double lo = axis == static_cast<int>(DriveAxis::Steer) ? -1.0 : 0.0;
-      if (v < lo || v > 1.0)
-        return Fail(fmt::format("'{}': {} goes from {} to 1", w, key, lo));
+      if (v < lo || v > 1.0) return Fail(fmt::format("'{}': {} goes from {} to 1", w, key, lo));
       c.drive[static_cast<size_t>(axis)] = static_cast<float>(v);
     }
     return true;
@@ -186,8 +195,14 @@ struct LineParser {
   bool Parse(Command& c) {
     const std::string& cmd = t[0].text;
     if (t[0].quoted) return Fail("a line starts with a command, not a text");
-    if (cmd == "start") { c.kind = Kind::Start; return Count(1, 0, 0, "start"); }
-    if (cmd == "restart") { c.kind = Kind::Restart; return Count(1, 0, 0, "restart"); }
+    if (cmd == "start") {
+      c.kind = Kind::Start;
+      return Count(1, 0, 0, "start");
+    }
+    if (cmd == "restart") {
+      c.kind = Kind::Restart;
+      return Count(1, 0, 0, "restart");
+    }
     if (cmd == "scene") {
       c.kind = Kind::Scene;
       return Count(1, 1, 1, "scene NAME") && Word(1, c.a, "scene name");
@@ -287,16 +302,15 @@ struct LineParser {
       if (!Count(1, 2, 2, "ads rewarded|interstitial|banner SETTING") ||
           !Word(1, c.a, "ad format") || !Word(2, c.b, "setting"))
         return false;
-      const bool ok =
-          (c.a == "rewarded" &&
-           (c.b == "complete" || c.b == "close" || c.b == "fail" || c.b == "unavailable")) ||
-          (c.a == "interstitial" && (c.b == "available" || c.b == "unavailable")) ||
-          (c.a == "banner" && (c.b == "fill" || c.b == "nofill"));
+      const bool ok = (c.a == "rewarded" && (c.b == "complete" || c.b == "close" || c.b == "fail" ||
+                                             c.b == "unavailable")) ||
+                      (c.a == "interstitial" && (c.b == "available" || c.b == "unavailable")) ||
+                      (c.a == "banner" && (c.b == "fill" || c.b == "nofill"));
       if (!ok)
-        return Fail(fmt::format(
-            "'ads {} {}': expected rewarded complete|close|fail|unavailable, "
-            "interstitial available|unavailable or banner fill|nofill",
-            c.a, c.b));
+        return Fail(
+            fmt::format("'ads {} {}': expected rewarded complete|close|fail|unavailable, "
+                        "interstitial available|unavailable or banner fill|nofill",
+                        c.a, c.b));
       return true;
     }
     if (cmd == "network") {
@@ -349,8 +363,10 @@ struct LineParser {
 };
 
 std::string_view Trim(std::string_view s) {
-  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r')) s.remove_prefix(1);
-  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r')) s.remove_suffix(1);
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t' || s.front() == '\r'))
+    s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
   return s;
 }
 
@@ -360,8 +376,10 @@ std::string_view WithoutComment(std::string_view line) {
   for (size_t i = 0; i < line.size(); ++i) {
     const char ch = line[i];
     if (inQuote) {
-      if (ch == '\\') ++i;
-      else if (ch == '"') inQuote = false;
+      if (ch == '\\')
+        ++i;
+      else if (ch == '"')
+        inQuote = false;
     } else if (ch == '"') {
       inQuote = true;
     } else if (ch == '#' && (i == 0 || line[i - 1] == ' ' || line[i - 1] == '\t')) {

@@ -23,8 +23,23 @@ struct Comparison {
 // What an `expect` (or an `until`) checks.
 struct Condition {
   enum class Kind {
-    Pref, PrefMissing, Cash, Field, Active, Inactive, Text, Event, NoEvent, EventCount,
-    Log, NoLog, Scene, TimeScale, FileExists, FileMissing, Json
+    Pref,
+    PrefMissing,
+    Cash,
+    Field,
+    Active,
+    Inactive,
+    Text,
+    Event,
+    NoEvent,
+    EventCount,
+    Log,
+    NoLog,
+    Scene,
+    TimeScale,
+    FileExists,
+    FileMissing,
+    Json
   };
   Kind kind = Kind::Scene;
   std::string subject;  // TARGET, KEY, NAME, PATH or TEXT
@@ -38,9 +53,30 @@ inline constexpr int kDriveAxes = 5;
 
 struct Command {
   enum class Kind {
-    Start, Scene, Wait, Frames, Until, Call, Set, Tap, Press, Release, Drive, Teleport,
-    PrefsSet, PrefsDelete, PrefsClear, Ads, Network, App, ClockAdvance, ClockSet, Restart, Expect,
-    Screenshot, Echo
+    Start,
+    Scene,
+    Wait,
+    Frames,
+    Until,
+    Call,
+    Set,
+    Tap,
+    Press,
+    Release,
+    Drive,
+    Teleport,
+    PrefsSet,
+    PrefsDelete,
+    PrefsClear,
+    Ads,
+    Network,
+    App,
+    ClockAdvance,
+    ClockSet,
+    Restart,
+    Expect,
+    Screenshot,
+    Echo
   };
   Kind kind = Kind::Echo;
   int line = 0;

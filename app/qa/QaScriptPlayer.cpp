@@ -218,17 +218,22 @@ QaScriptPlayer::Outcome QaScriptPlayer::Exec(const Command& c) {
     case Kind::Frames:
       r.RunFrames(static_cast<long>(c.number));
       return Outcome::Good();
-    case Kind::Until: return Until(c);
-    case Kind::Call: return Call(c);
-    case Kind::Set: return Set(c);
+    case Kind::Until:
+      return Until(c);
+    case Kind::Call:
+      return Call(c);
+    case Kind::Set:
+      return Set(c);
     case Kind::Tap:
     case Kind::Press:
-    case Kind::Release: return Touch(c);
+    case Kind::Release:
+      return Touch(c);
     case Kind::Drive:
       if (!DirectCarInputs::CarPresent()) return Outcome::Failed("no car to drive");
       drive_.Hold(c.drive);
       return Outcome::Good();
-    case Kind::Teleport: return Teleport(c);
+    case Kind::Teleport:
+      return Teleport(c);
     case Kind::PrefsSet: {
       double d = 0;
       if (c.b == "int") {
@@ -242,8 +247,12 @@ QaScriptPlayer::Outcome QaScriptPlayer::Exec(const Command& c) {
       }
       return Outcome::Good();
     }
-    case Kind::PrefsDelete: PlayerPrefs::DeleteKey(c.a); return Outcome::Good();
-    case Kind::PrefsClear: PlayerPrefs::DeleteAll(); return Outcome::Good();
+    case Kind::PrefsDelete:
+      PlayerPrefs::DeleteKey(c.a);
+      return Outcome::Good();
+    case Kind::PrefsClear:
+      PlayerPrefs::DeleteAll();
+      return Outcome::Good();
     case Kind::Ads: {
       auto& s = AdSimulator::Get().settings;
       if (c.a == "rewarded")
@@ -257,9 +266,15 @@ QaScriptPlayer::Outcome QaScriptPlayer::Exec(const Command& c) {
         s.bannerFill = c.b == "fill";
       return Outcome::Good();
     }
-    case Kind::Network: r.device().SetOnline(c.a == "online"); return Outcome::Good();
-    case Kind::App: Application::NotifyPause(c.a == "pause"); return Outcome::Good();
-    case Kind::ClockAdvance: r.clock().AdvanceWall(c.number); return Outcome::Good();
+    case Kind::Network:
+      r.device().SetOnline(c.a == "online");
+      return Outcome::Good();
+    case Kind::App:
+      Application::NotifyPause(c.a == "pause");
+      return Outcome::Good();
+    case Kind::ClockAdvance:
+      r.clock().AdvanceWall(c.number);
+      return Outcome::Good();
     case Kind::ClockSet: {
       DateTime t;
       DateTime::TryParse(c.a, t);  // checked when the script was read
@@ -280,7 +295,9 @@ QaScriptPlayer::Outcome QaScriptPlayer::Exec(const Command& c) {
     case Kind::Screenshot:
       Print(fmt::format("screenshot {}: no window in a headless run, nothing taken", c.a));
       return Outcome::Good();
-    case Kind::Echo: Print(c.a); return Outcome::Good();
+    case Kind::Echo:
+      Print(c.a);
+      return Outcome::Good();
   }
   return Outcome::Good();
 }
@@ -334,8 +351,8 @@ QaScriptPlayer::Outcome QaScriptPlayer::Set(const Command& c) {
   Value v;
   if (!ScriptValue(*c.value, spot.field->kind, v, p)) {
     if (!p.ok()) return p.error.empty() ? Outcome::Failed(p.missing) : Outcome::Wrong(p.error);
-    return Outcome::Wrong(fmt::format("{} is a {}, not '{}'", c.b, KindName(spot.field->kind),
-                                      c.value->text));
+    return Outcome::Wrong(
+        fmt::format("{} is a {}, not '{}'", c.b, KindName(spot.field->kind), c.value->text));
   }
   if (!spot.field->set(spot.owner, v))
     return Outcome::Wrong(fmt::format("{} cannot be set to '{}' (read-only or of another class)",
@@ -373,7 +390,9 @@ QaScriptPlayer::Outcome QaScriptPlayer::Teleport(const Command& c) {
 }
 
 QaScriptPlayer::Eval QaScriptPlayer::Evaluate(const Condition& c, bool lenient) {
-  auto holds = [](bool ok, std::string got) { return Eval{ok ? Eval::Holds : Eval::Fails, std::move(got)}; };
+  auto holds = [](bool ok, std::string got) {
+    return Eval{ok ? Eval::Holds : Eval::Fails, std::move(got)};
+  };
   auto problem = [&](const LookupProblem& p) {
     if (!p.error.empty() && !(lenient && p.unknownClass)) return Eval{Eval::Error, p.error};
     return Eval{Eval::Fails, p.missing.empty() ? p.error : p.missing};
@@ -440,7 +459,8 @@ QaScriptPlayer::Eval QaScriptPlayer::Evaluate(const Condition& c, bool lenient) 
       if (c.kind == CKind::Event) return holds(n > 0, "not logged");
       return holds(n == 0, fmt::format("logged {} time{}", n, n == 1 ? "" : "s"));
     }
-    case CKind::EventCount: return compare(FromNumber(Analytics::memory().Count(c.subject), false));
+    case CKind::EventCount:
+      return compare(FromNumber(Analytics::memory().Count(c.subject), false));
     case CKind::Log:
     case CKind::NoLog: {
       std::string first;
@@ -453,7 +473,8 @@ QaScriptPlayer::Eval QaScriptPlayer::Evaluate(const Condition& c, bool lenient) 
       const std::string name = s ? s->name() : "none";
       return holds(name == c.subject, name);
     }
-    case CKind::TimeScale: return compare(FromNumber(Time::timeScale, true));
+    case CKind::TimeScale:
+      return compare(FromNumber(Time::timeScale, true));
     case CKind::FileExists:
     case CKind::FileMissing: {
       std::error_code ec;

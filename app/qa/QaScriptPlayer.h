@@ -22,8 +22,8 @@ struct QaOptions {
   std::filesystem::path dataDir;  // empty: a fresh temporary folder, removed at the end
   uint32_t seed = 0;
   int fps = 60;
-  std::ostream* out = nullptr;  // the PASS / FAIL / ERROR lines and echoes; null: stdout
-  bool logToStderr = true;      // the game's log lines
+  std::ostream* out = nullptr;    // the PASS / FAIL / ERROR lines and echoes; null: stdout
+  bool logToStderr = true;        // the game's log lines
   std::function<void()> install;  // the build list of each world; null: the game's
 };
 

@@ -208,8 +208,8 @@ Object* FindTarget(const std::string& spec, LookupProblem& p) {
   }
   Object* obj = FindComponent(*cls, index);
   if (!obj) {
-    p.missing = index ? fmt::format("no {} number {}", className, index)
-                      : fmt::format("no {}", className);
+    p.missing =
+        index ? fmt::format("no {} number {}", className, index) : fmt::format("no {}", className);
     return nullptr;
   }
   for (size_t i = 1; i < segs.size(); ++i)

@@ -11,13 +11,20 @@ namespace {
 template <class T>
 bool Order(const T& a, const T& b, CmpOp op) {
   switch (op) {
-    case CmpOp::Eq: return a == b;
-    case CmpOp::Ne: return !(a == b);
-    case CmpOp::Lt: return a < b;
-    case CmpOp::Le: return a < b || a == b;
-    case CmpOp::Gt: return b < a;
-    case CmpOp::Ge: return b < a || a == b;
-    case CmpOp::Near: return false;
+    case CmpOp::Eq:
+      return a == b;
+    case CmpOp::Ne:
+      return !(a == b);
+    case CmpOp::Lt:
+      return a < b;
+    case CmpOp::Le:
+      return a < b || a == b;
+    case CmpOp::Gt:
+      return b < a;
+    case CmpOp::Ge:
+      return b < a || a == b;
+    case CmpOp::Near:
+      return false;
   }
   return false;
 }
@@ -45,15 +52,20 @@ Scalar FromText(const std::string& text) {
 Scalar FromValue(const Value& v) {
   Scalar s;
   switch (KindOf(v)) {
-    case ValueKind::None: s.shown = "nothing"; return s;
-    case ValueKind::Int: return FromNumber(std::get<int>(v), false);
-    case ValueKind::Float: return FromNumber(std::get<float>(v), true);
+    case ValueKind::None:
+      s.shown = "nothing";
+      return s;
+    case ValueKind::Int:
+      return FromNumber(std::get<int>(v), false);
+    case ValueKind::Float:
+      return FromNumber(std::get<float>(v), true);
     case ValueKind::Bool:
       s.kind = Scalar::Kind::Bool;
       s.boolean = std::get<bool>(v);
       s.shown = s.boolean ? "true" : "false";
       return s;
-    case ValueKind::String: return FromText(std::get<std::string>(v));
+    case ValueKind::String:
+      return FromText(std::get<std::string>(v));
     case ValueKind::Color:
       s.kind = Scalar::Kind::Color;
       s.color = std::get<Color>(v);
@@ -108,7 +120,8 @@ CompareResult Compare(const Scalar& a, const Comparison& cmp, const Token& lit) 
       }
       if (cmp.op == CmpOp::Near) {
         // A hair of slack so "~=0.1" holds at exactly 0.1 away in float precision.
-        r.holds = std::fabs(a.number - want) <= cmp.tolerance + 1e-9 * std::fmax(1.0, std::fabs(want));
+        r.holds =
+            std::fabs(a.number - want) <= cmp.tolerance + 1e-9 * std::fmax(1.0, std::fabs(want));
       } else if (a.isFloat) {
         r.holds = Order(static_cast<float>(a.number), static_cast<float>(want), cmp.op);
       } else {
@@ -118,8 +131,10 @@ CompareResult Compare(const Scalar& a, const Comparison& cmp, const Token& lit) 
     }
     case K::Bool: {
       bool want;
-      if (lit.text == "true" || lit.text == "1") want = true;
-      else if (lit.text == "false" || lit.text == "0") want = false;
+      if (lit.text == "true" || lit.text == "1")
+        want = true;
+      else if (lit.text == "false" || lit.text == "0")
+        want = false;
       else {
         r.error = fmt::format("'{}' is not true or false", lit.text);
         return r;
@@ -134,7 +149,8 @@ CompareResult Compare(const Scalar& a, const Comparison& cmp, const Token& lit) 
     case K::String:
       if (a.isObject && IsNullWord(lit)) {
         r.holds = cmp.op == CmpOp::Ne;  // a named object is not null
-        if (cmp.op != CmpOp::Eq && cmp.op != CmpOp::Ne) r.error = "null compares only with == and !=";
+        if (cmp.op != CmpOp::Eq && cmp.op != CmpOp::Ne)
+          r.error = "null compares only with == and !=";
         return r;
       }
       r.holds = Order(a.text, lit.text, cmp.op);
@@ -157,8 +173,9 @@ CompareResult Compare(const Scalar& a, const Comparison& cmp, const Token& lit) 
         return r;
       }
       const double tol = cmp.op == CmpOp::Near ? cmp.tolerance : 1e-4;
-      const bool near = std::fabs(a.color.r - want.r) <= tol && std::fabs(a.color.g - want.g) <= tol &&
-                        std::fabs(a.color.b - want.b) <= tol && std::fabs(a.color.a - want.a) <= tol;
+      const bool near =
+          std::fabs(a.color.r - want.r) <= tol && std::fabs(a.color.g - want.g) <= tol &&
+          std::fabs(a.color.b - want.b) <= tol && std::fabs(a.color.a - want.a) <= tol;
       r.holds = cmp.op == CmpOp::Ne ? !near : near;
       return r;
     }

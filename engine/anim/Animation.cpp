@@ -55,7 +55,8 @@ bool Animation::Play() {
 bool Animation::Play(const std::string& name) {
   for (const auto& c : clips_) {
     if (c.name != name) continue;
-    const WrapMode wm = wrapMode == Wrap::Default ? c.clip->wrapMode : static_cast<WrapMode>(wrapMode);
+    const WrapMode wm =
+        wrapMode == Wrap::Default ? c.clip->wrapMode : static_cast<WrapMode>(wrapMode);
     playback_.Start(c.clip, wm);
     current_ = name;
     startFrame_ = Time::frameCount;
@@ -83,7 +84,8 @@ bool Animation::IsPlaying(const std::string& name) const { return isPlaying() &&
 std::string Animation::currentClipName() const { return isPlaying() ? current_ : std::string(); }
 
 void Animation::Sample() {
-  if (const AnimationClip* c = playback_.clip()) c->SampleAnimation(gameObject, playback_.localTime());
+  if (const AnimationClip* c = playback_.clip())
+    c->SampleAnimation(gameObject, playback_.localTime());
 }
 
 void Animation::Start() {

@@ -19,7 +19,8 @@ Vector3 AnimationCurve::Evaluate(float t) const {
   if (keys.empty()) return Vector3(0);
   if (t <= keys.front().time) return keys.front().value;
   if (t >= keys.back().time) return keys.back().value;
-  auto hi = std::upper_bound(keys.begin(), keys.end(), t, [](float v, const Keyframe& k) { return v < k.time; });
+  auto hi = std::upper_bound(keys.begin(), keys.end(), t,
+                             [](float v, const Keyframe& k) { return v < k.time; });
   auto lo = hi - 1;
   const float span = hi->time - lo->time;
   const float u = span > 0 ? (t - lo->time) / span : 1.0f;
@@ -34,8 +35,10 @@ float AnimationClip::length() const {
   return l;
 }
 
-AnimationCurve& AnimationClip::AddCurve(const std::string& path, AnimProperty property, std::vector<Keyframe> keys) {
-  std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+AnimationCurve& AnimationClip::AddCurve(const std::string& path, AnimProperty property,
+                                        std::vector<Keyframe> keys) {
+  std::stable_sort(keys.begin(), keys.end(),
+                   [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
   curves.push_back({path, property, std::move(keys)});
   return curves.back();
 }
@@ -56,12 +59,15 @@ void ApplyAlpha(GameObject* go, float a) {
     any = true;
   }
   if (any) return;
-  if (auto* sr = go->GetComponent<SpriteRenderer>()) sr->color.a = a;
-  else if (auto* tm = go->GetComponent<TextMesh>()) tm->color.a = a;
+  if (auto* sr = go->GetComponent<SpriteRenderer>())
+    sr->color.a = a;
+  else if (auto* tm = go->GetComponent<TextMesh>())
+    tm->color.a = a;
 }
 }  // namespace
 
-void AnimationClip::SampleAnimation(GameObject* root, float t, std::set<std::string>* logged) const {
+void AnimationClip::SampleAnimation(GameObject* root, float t,
+                                    std::set<std::string>* logged) const {
   if (!root) return;
   for (const auto& c : curves) {
     GameObject* target = root;
@@ -69,17 +75,26 @@ void AnimationClip::SampleAnimation(GameObject* root, float t, std::set<std::str
       Transform* tr = root->transform()->Find(c.path);
       if (!tr) {
         if (!logged || logged->insert(c.path).second)
-          Debug::LogError(fmt::format("Animation {} on {}: no object at {}", name, root->name(), c.path));
+          Debug::LogError(
+              fmt::format("Animation {} on {}: no object at {}", name, root->name(), c.path));
         continue;
       }
       target = tr->gameObject;
     }
     const Vector3 v = c.Evaluate(t);
     switch (c.property) {
-      case AnimProperty::LocalPosition: target->transform()->SetLocalPosition(v); break;
-      case AnimProperty::LocalEulerAngles: target->transform()->SetLocalEulerAngles(v); break;
-      case AnimProperty::LocalScale: target->transform()->SetLocalScale(v); break;
-      case AnimProperty::Alpha: ApplyAlpha(target, v.x); break;
+      case AnimProperty::LocalPosition:
+        target->transform()->SetLocalPosition(v);
+        break;
+      case AnimProperty::LocalEulerAngles:
+        target->transform()->SetLocalEulerAngles(v);
+        break;
+      case AnimProperty::LocalScale:
+        target->transform()->SetLocalScale(v);
+        break;
+      case AnimProperty::Alpha:
+        ApplyAlpha(target, v.x);
+        break;
     }
   }
 }
@@ -96,9 +111,12 @@ float ClipPlayback::localTime() const {
   const float len = clip_ ? clip_->length() : 0.0f;
   if (len <= 0.0f) return 0.0f;
   switch (wrap_) {
-    case WrapMode::Loop: return Mathf::Repeat(time_, len);
-    case WrapMode::PingPong: return Mathf::PingPong(time_, len);
-    default: return std::min(time_, len);
+    case WrapMode::Loop:
+      return Mathf::Repeat(time_, len);
+    case WrapMode::PingPong:
+      return Mathf::PingPong(time_, len);
+    default:
+      return std::min(time_, len);
   }
 }
 
@@ -155,7 +173,8 @@ bool ClipPlayback::RaiseEvents(GameObject* root, float from, float to, bool incl
       }
     }
   }
-  std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) { return a.when < b.when; });
+  std::stable_sort(due.begin(), due.end(),
+                   [](const Due& a, const Due& b) { return a.when < b.when; });
 
   const unsigned gen = generation_;
   for (const Due& d : due) {
@@ -164,7 +183,8 @@ bool ClipPlayback::RaiseEvents(GameObject* root, float from, float to, bool incl
     std::vector<Ref<Component>> receivers;
     for (auto& c : root->components())
       if (c->GetType().FindOp(ev.functionName)) receivers.emplace_back(c.get());
-    if (receivers.empty()) CallOperation(root, ev.functionName, ev.argument);  // logs the unknown name
+    if (receivers.empty())
+      CallOperation(root, ev.functionName, ev.argument);  // logs the unknown name
     for (auto& r : receivers)
       if (Component* c = r.get()) CallOperation(c, ev.functionName, ev.argument);
     if (generation_ != gen) return false;

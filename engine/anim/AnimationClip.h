@@ -18,7 +18,7 @@ enum class AnimProperty {
   LocalPosition,     // Vector3
   LocalEulerAngles,  // Vector3, degrees, interpolated per angle as written (no shortest path)
   LocalScale,        // Vector3
-  Alpha,             // x: a canvas group's alpha, else a graphic's / sprite's / 3D text's colour alpha
+  Alpha,  // x: a canvas group's alpha, else a graphic's / sprite's / 3D text's colour alpha
 };
 
 struct Keyframe {
@@ -58,7 +58,8 @@ class AnimationClip {
   void SetLength(float l) { length_ = l; }
   bool isLooping() const { return wrapMode == WrapMode::Loop || wrapMode == WrapMode::PingPong; }
 
-  AnimationCurve& AddCurve(const std::string& path, AnimProperty property, std::vector<Keyframe> keys);
+  AnimationCurve& AddCurve(const std::string& path, AnimProperty property,
+                           std::vector<Keyframe> keys);
   void AddEvent(float time, const std::string& functionName, const Value& argument = Value{});
 
   // Poses the objects under `root` as at clip time `t` (already wrapped). A curve whose path

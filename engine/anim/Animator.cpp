@@ -142,7 +142,9 @@ void Animator::Enter(const AnimatorState& s) {
   }
 }
 
-float Animator::normalizedTime() const { return playback_.active() ? playback_.normalizedTime() : stateTime_; }
+float Animator::normalizedTime() const {
+  return playback_.active() ? playback_.normalizedTime() : stateTime_;
+}
 
 bool Animator::Holds(const AnimatorCondition& c) const {
   auto it = params_.find(c.parameter);
@@ -150,12 +152,18 @@ bool Animator::Holds(const AnimatorCondition& c) const {
   const Param& p = it->second;
   const float v = p.type == AnimatorParameterType::Float ? p.f : static_cast<float>(p.i);
   switch (c.mode) {
-    case AnimatorCondition::Mode::If: return p.b;
-    case AnimatorCondition::Mode::IfNot: return !p.b;
-    case AnimatorCondition::Mode::Greater: return v > c.threshold;
-    case AnimatorCondition::Mode::Less: return v < c.threshold;
-    case AnimatorCondition::Mode::Equals: return v == c.threshold;
-    case AnimatorCondition::Mode::NotEqual: return v != c.threshold;
+    case AnimatorCondition::Mode::If:
+      return p.b;
+    case AnimatorCondition::Mode::IfNot:
+      return !p.b;
+    case AnimatorCondition::Mode::Greater:
+      return v > c.threshold;
+    case AnimatorCondition::Mode::Less:
+      return v < c.threshold;
+    case AnimatorCondition::Mode::Equals:
+      return v == c.threshold;
+    case AnimatorCondition::Mode::NotEqual:
+      return v != c.threshold;
   }
   return false;
 }
@@ -175,12 +183,14 @@ bool Animator::TryTransitions() {
       const AnimatorState* target = controller_->FindState(t.to);
       if (!target) {
         if (unknownLogged_.insert("state:" + t.to).second)
-          Debug::LogError(fmt::format("Animator on {}: transition to missing state {}", GetName(), t.to));
+          Debug::LogError(
+              fmt::format("Animator on {}: transition to missing state {}", GetName(), t.to));
         continue;
       }
       for (const auto& c : t.conditions) {
         auto it = params_.find(c.parameter);
-        if (it != params_.end() && it->second.type == AnimatorParameterType::Trigger) it->second.b = false;
+        if (it != params_.end() && it->second.type == AnimatorParameterType::Trigger)
+          it->second.b = false;
       }
       Enter(*target);
       return true;
@@ -206,7 +216,8 @@ void Animator::LateUpdate() {
   if (!controller_ || state_.empty()) return;
   const AnimatorState* s = controller_->FindState(state_);
   if (!s) return;
-  const float base = updateMode == UpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
+  const float base =
+      updateMode == UpdateMode::UnscaledTime ? Time::unscaledDeltaTime : Time::deltaTime;
   const float dt = Time::frameCount == enteredFrame_ ? 0.0f : base * speed * s->speed;
   stateTime_ += dt;
   if (playback_.active() && !playback_.finished()) {

@@ -16,13 +16,15 @@ void AudioClip::Reflect(Reflector<AudioClip>& r) {
 AudioClip::AudioClip(std::string name, float length, int frequency, int channels)
     : name_(std::move(name)), length_(length), frequency_(frequency), channels_(channels) {}
 
-std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, float lengthSeconds, int frequency,
-                                             int channels) {
+std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, float lengthSeconds,
+                                             int frequency, int channels) {
   if (!std::isfinite(lengthSeconds) || lengthSeconds < 0.0f) {
-    Debug::LogError(fmt::format("Audio clip {}: length {} is not usable, taken as 0", name, lengthSeconds));
+    Debug::LogError(
+        fmt::format("Audio clip {}: length {} is not usable, taken as 0", name, lengthSeconds));
     lengthSeconds = 0.0f;
   }
-  return std::make_shared<AudioClip>(name, lengthSeconds, frequency > 0 ? frequency : 44100, channels > 0 ? channels : 2);
+  return std::make_shared<AudioClip>(name, lengthSeconds, frequency > 0 ? frequency : 44100,
+                                     channels > 0 ? channels : 2);
 }
 
 }  // namespace tv

@@ -16,8 +16,8 @@ class AudioClip final : public Object {
   const ClassInfo& GetType() const override { return TypeOf<AudioClip>(); }
   static void Reflect(Reflector<AudioClip>& r);
 
-  static std::shared_ptr<AudioClip> Create(const std::string& name, float lengthSeconds, int frequency = 44100,
-                                           int channels = 2);
+  static std::shared_ptr<AudioClip> Create(const std::string& name, float lengthSeconds,
+                                           int frequency = 44100, int channels = 2);
 
   std::string GetName() const override { return name_; }
   const std::string& name() const { return name_; }

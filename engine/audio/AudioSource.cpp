@@ -85,9 +85,13 @@ void AudioSource::SetTime(float t) {
   if (!playing_) seeked_ = true;
 }
 
-float AudioSource::effectiveVolume() const { return mute ? 0.0f : volume_ * AudioListener::volume(); }
+float AudioSource::effectiveVolume() const {
+  return mute ? 0.0f : volume_ * AudioListener::volume();
+}
 
-bool AudioSource::Held() const { return paused_ || (AudioListener::pause() && !ignoreListenerPause); }
+bool AudioSource::Held() const {
+  return paused_ || (AudioListener::pause() && !ignoreListenerPause);
+}
 
 void AudioSource::OnEnable() {
   if (playOnAwake && clip) Play();

@@ -5,6 +5,7 @@
 #include <algorithm>
 
 #include "engine/core/Statics.h"
+#include "engine/input/Input.h"
 #include "engine/io/Debug.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/time/RoutineEntry.h"
@@ -147,6 +148,7 @@ void World::Frame() {
   Time::time += udt * Time::timeScale;
   Time::realtimeSinceStartup = now - startMono_;
   Time::frameCount = ++frame_;
+  Input::BeginFrame();
 
   dispatch_->Merge();
   RunStarts();

@@ -77,7 +77,8 @@ bool Apply(const Event& e, std::set<int>& keysTouched, std::set<int>& buttonsTou
   State& s = S();
   switch (e.kind) {
     case Ev::TouchDown: {
-      if (Touch* t = FindTouch(e.id); t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) {
+      if (Touch* t = FindTouch(e.id);
+          t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) {
         t->deltaPosition += e.pos - t->position;
         t->position = e.pos;
         if (t->phase != TouchPhase::Began) t->phase = TouchPhase::Moved;
@@ -142,11 +143,15 @@ void EaseAxis(const std::string& name, float raw, float dt) {
   float& v = S().axes[name].value;
   if (raw != 0 && v != 0 && (raw > 0) != (v > 0)) v = 0;  // snap through zero on a reversal
   const float target = raw;
-  if (v < target) v = std::min(target, v + kRate * dt);
-  else if (v > target) v = std::max(target, v - kRate * dt);
+  if (v < target)
+    v = std::min(target, v + kRate * dt);
+  else if (v > target)
+    v = std::max(target, v - kRate * dt);
 }
 
-bool IsTouchEvent(Ev k) { return k == Ev::TouchDown || k == Ev::TouchMove || k == Ev::TouchUp || k == Ev::TouchCancel; }
+bool IsTouchEvent(Ev k) {
+  return k == Ev::TouchDown || k == Ev::TouchMove || k == Ev::TouchUp || k == Ev::TouchCancel;
+}
 bool IsKeyEvent(Ev k) { return k == Ev::KeyDown || k == Ev::KeyUp; }
 
 }  // namespace
@@ -203,7 +208,9 @@ void Input::FeedTouchDown(int f, Vector2 p) { Push(Ev::TouchDown, f, p); }
 void Input::FeedTouchMove(int f, Vector2 p) { Push(Ev::TouchMove, f, p); }
 void Input::FeedTouchUp(int f, Vector2 p) { Push(Ev::TouchUp, f, p); }
 void Input::FeedTouchCancel(int f) { Push(Ev::TouchCancel, f); }
-void Input::FeedKey(KeyCode k, bool down) { Push(down ? Ev::KeyDown : Ev::KeyUp, static_cast<int>(k)); }
+void Input::FeedKey(KeyCode k, bool down) {
+  Push(down ? Ev::KeyDown : Ev::KeyUp, static_cast<int>(k));
+}
 void Input::FeedMouseButton(int b, bool down) { Push(down ? Ev::ButtonDown : Ev::ButtonUp, b); }
 void Input::FeedMousePosition(Vector2 p) {
   (void)kReset;
@@ -221,7 +228,9 @@ void Input::SetTouchSupported(bool sup) { S().touchSupported = sup; }
 void Input::BeginFrame() {
   State& s = S();
   // Age what the last frame showed.
-  std::erase_if(s.touches, [](const Touch& t) { return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled; });
+  std::erase_if(s.touches, [](const Touch& t) {
+    return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+  });
   for (auto& t : s.touches) {
     t.phase = TouchPhase::Stationary;
     t.deltaPosition = {0, 0};
@@ -240,7 +249,9 @@ void Input::BeginFrame() {
   std::vector<Event> carry;
   std::set<int> waitingFingers, waitingKeys, waitingButtons, keysTouched, buttonsTouched;
   for (const Event& e : s.pending) {
-    std::set<int>& waiting = IsTouchEvent(e.kind) ? waitingFingers : IsKeyEvent(e.kind) ? waitingKeys : waitingButtons;
+    std::set<int>& waiting = IsTouchEvent(e.kind) ? waitingFingers
+                             : IsKeyEvent(e.kind) ? waitingKeys
+                                                  : waitingButtons;
     if (waiting.count(e.id) || !Apply(e, keysTouched, buttonsTouched)) {
       waiting.insert(e.id);
       carry.push_back(e);

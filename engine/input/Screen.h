@@ -2,7 +2,13 @@
 
 namespace tv {
 
-enum class ScreenOrientation { Portrait = 1, PortraitUpsideDown = 2, LandscapeLeft = 3, LandscapeRight = 4, AutoRotation = 5 };
+enum class ScreenOrientation {
+  Portrait = 1,
+  PortraitUpsideDown = 2,
+  LandscapeLeft = 3,
+  LandscapeRight = 4,
+  AutoRotation = 5
+};
 
 // The display as the game sees it. Headless it is a landscape phone-sized screen; the window
 // back end sets the real size. It describes the device, so a world teardown leaves it alone.

@@ -61,7 +61,7 @@ Bounds Collider::bounds() const {
   const glm::mat3 m = glm::mat3_cast(q);
   Vector3 ext(0);
   for (int i = 0; i < 3; ++i) ext += glm::abs(m[i]) * e[i];
-  return {c, ext};
+  return Bounds(c, ext * 2.0f);
 }
 
 bool Collider::ContainsPoint(const Vector3& worldPoint) const {

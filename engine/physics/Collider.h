@@ -2,7 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
-#include "engine/physics/Bounds.h"
+#include "engine/render/Bounds.h"
 
 class btCollisionShape;
 

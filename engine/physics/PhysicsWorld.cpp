@@ -272,8 +272,13 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& r) {
   Rigidbody* rb = r.rb;
   Transform* t = rb->transform;
   // Keep motion across a rebuild.
-  Vector3 v = rb->velocity(), w = rb->angularVelocity();
   const bool hadBody = r.object != nullptr;
+  // Before the first build the body's velocities wait in its pending values, added below.
+  Vector3 v(0), w(0);
+  if (hadBody) {
+    v = FromBt(r.body()->getLinearVelocity());
+    w = FromBt(r.body()->getAngularVelocity());
+  }
   RemoveFromWorld(r);
 
   std::vector<Collider*> solids;

@@ -31,7 +31,8 @@ bool Bounds::Contains(const Vector3& p) const {
 
 bool Bounds::Intersects(const Bounds& b) const {
   const Vector3 a0 = min(), a1 = max(), b0 = b.min(), b1 = b.max();
-  return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z && a1.z >= b0.z;
+  return a0.x <= b1.x && a1.x >= b0.x && a0.y <= b1.y && a1.y >= b0.y && a0.z <= b1.z &&
+         a1.z >= b0.z;
 }
 
 Vector3 Bounds::ClosestPoint(const Vector3& p) const { return glm::clamp(p, min(), max()); }

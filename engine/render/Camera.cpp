@@ -39,7 +39,9 @@ void Camera::Reflect(Reflector<Camera>& r) {
 
 Camera* Camera::main() {
   for (auto& r : Enabled())
-    if (Camera* c = r.get(); c && c->isActiveAndEnabled() && c->gameObject->CompareTag("MainCamera")) return c;
+    if (Camera* c = r.get();
+        c && c->isActiveAndEnabled() && c->gameObject->CompareTag("MainCamera"))
+      return c;
   return nullptr;
 }
 
@@ -63,7 +65,8 @@ void Camera::OnDisable() {
 
 void Camera::SetLayerCullDistances(const std::vector<float>& d) {
   if (d.size() != kLayers) {
-    Debug::LogError(fmt::format("Camera {}: layer cull distances need {} entries, got {}", GetName(), kLayers, d.size()));
+    Debug::LogError(fmt::format("Camera {}: layer cull distances need {} entries, got {}",
+                                GetName(), kLayers, d.size()));
     return;
   }
   std::copy(d.begin(), d.end(), cull_.begin());
@@ -118,12 +121,14 @@ Vector3 Camera::ViewportToWorldPoint(const Vector3& p) const {
 
 Vector3 Camera::WorldToScreenPoint(const Vector3& p) const {
   const Vector3 v = WorldToViewportPoint(p);
-  return {(rectX + v.x * rectWidth) * Screen::width(), (rectY + v.y * rectHeight) * Screen::height(), v.z};
+  return {(rectX + v.x * rectWidth) * Screen::width(),
+          (rectY + v.y * rectHeight) * Screen::height(), v.z};
 }
 
 Vector3 Camera::ScreenToWorldPoint(const Vector3& p) const {
   const float w = pixelWidth(), h = pixelHeight();
-  const Vector3 v{w > 0 ? (p.x - rectX * Screen::width()) / w : 0.0f, h > 0 ? (p.y - rectY * Screen::height()) / h : 0.0f, p.z};
+  const Vector3 v{w > 0 ? (p.x - rectX * Screen::width()) / w : 0.0f,
+                  h > 0 ? (p.y - rectY * Screen::height()) / h : 0.0f, p.z};
   return ViewportToWorldPoint(v);
 }
 

@@ -8,10 +8,13 @@ namespace tv {
 
 Shader Shader::Find(const std::string& name) { return Shader{name, true}; }
 
-Material::Material(const std::string& name, const std::string& shader) : d_(std::make_shared<Data>()) {
+Material::Material(const std::string& name, const std::string& shader)
+    : d_(std::make_shared<Data>()) {
   d_->name = name;
   d_->shader = Shader::Find(shader);
-  d_->colors = {{"_Color", Color::white()}, {"_BaseColor", Color::white()}, {"_EmissionColor", Color::black()}};
+  d_->colors = {{"_Color", Color::white()},
+                {"_BaseColor", Color::white()},
+                {"_EmissionColor", Color::black()}};
   d_->floats = {{"_Metallic", 0.0f}, {"_Glossiness", 0.5f}};
   d_->textures = {{"_MainTex", Texture{}}};
 }
@@ -113,6 +116,8 @@ void Material::EnableKeyword(const std::string& k) {
 void Material::DisableKeyword(const std::string& k) {
   if (Usable("DisableKeyword", k)) d_->keywords.erase(k);
 }
-bool Material::IsKeywordEnabled(const std::string& k) const { return d_ && d_->keywords.count(k) > 0; }
+bool Material::IsKeywordEnabled(const std::string& k) const {
+  return d_ && d_->keywords.count(k) > 0;
+}
 
 }  // namespace tv

@@ -9,21 +9,30 @@
 namespace tv {
 
 void ParticleSystem::Reflect(Reflector<ParticleSystem>& r) {
-  r.Property("main.duration", [](ParticleSystem* p) { return p->main.duration; },
-             [](ParticleSystem* p, float v) { p->main.duration = v; });
-  r.Property("main.loop", [](ParticleSystem* p) { return p->main.loop; }, [](ParticleSystem* p, bool v) { p->main.loop = v; });
-  r.Property("main.startColor", [](ParticleSystem* p) { return p->main.startColor; },
-             [](ParticleSystem* p, Color v) { p->main.startColor = v; });
-  r.Property("main.startLifetime", [](ParticleSystem* p) { return p->main.startLifetime; },
-             [](ParticleSystem* p, float v) { p->main.startLifetime = v; });
-  r.Property("main.playOnAwake", [](ParticleSystem* p) { return p->main.playOnAwake; },
-             [](ParticleSystem* p, bool v) { p->main.playOnAwake = v; });
-  r.Property("main.simulationSpeed", [](ParticleSystem* p) { return p->main.simulationSpeed; },
-             [](ParticleSystem* p, float v) { p->main.simulationSpeed = v; });
-  r.Property("emission.enabled", [](ParticleSystem* p) { return p->emission.enabled; },
-             [](ParticleSystem* p, bool v) { p->emission.enabled = v; });
-  r.Property("emission.rateOverTime", [](ParticleSystem* p) { return p->emission.rateOverTime; },
-             [](ParticleSystem* p, float v) { p->emission.rateOverTime = v; });
+  r.Property(
+      "main.duration", [](ParticleSystem* p) { return p->main.duration; },
+      [](ParticleSystem* p, float v) { p->main.duration = v; });
+  r.Property(
+      "main.loop", [](ParticleSystem* p) { return p->main.loop; },
+      [](ParticleSystem* p, bool v) { p->main.loop = v; });
+  r.Property(
+      "main.startColor", [](ParticleSystem* p) { return p->main.startColor; },
+      [](ParticleSystem* p, Color v) { p->main.startColor = v; });
+  r.Property(
+      "main.startLifetime", [](ParticleSystem* p) { return p->main.startLifetime; },
+      [](ParticleSystem* p, float v) { p->main.startLifetime = v; });
+  r.Property(
+      "main.playOnAwake", [](ParticleSystem* p) { return p->main.playOnAwake; },
+      [](ParticleSystem* p, bool v) { p->main.playOnAwake = v; });
+  r.Property(
+      "main.simulationSpeed", [](ParticleSystem* p) { return p->main.simulationSpeed; },
+      [](ParticleSystem* p, float v) { p->main.simulationSpeed = v; });
+  r.Property(
+      "emission.enabled", [](ParticleSystem* p) { return p->emission.enabled; },
+      [](ParticleSystem* p, bool v) { p->emission.enabled = v; });
+  r.Property(
+      "emission.rateOverTime", [](ParticleSystem* p) { return p->emission.rateOverTime; },
+      [](ParticleSystem* p, float v) { p->emission.rateOverTime = v; });
   r.Property("isPlaying", &ParticleSystem::isPlaying);
   r.Property("isEmitting", &ParticleSystem::isEmitting);
   r.Property("isStopped", &ParticleSystem::isStopped);
@@ -136,9 +145,14 @@ void ParticleSystem::Finish() {
   aliveFor_ = 0.0f;
   emittedFor_ = 0.0f;
   switch (main.stopAction) {
-    case ParticleSystemStopAction::None: break;
-    case ParticleSystemStopAction::Disable: gameObject->SetActive(false); break;
-    case ParticleSystemStopAction::Destroy: Destroy(gameObject); break;
+    case ParticleSystemStopAction::None:
+      break;
+    case ParticleSystemStopAction::Disable:
+      gameObject->SetActive(false);
+      break;
+    case ParticleSystemStopAction::Destroy:
+      Destroy(gameObject);
+      break;
   }
 }
 

@@ -38,7 +38,8 @@ class ParticleSystem : public MonoBehaviour {
   void Play() { Play(true); }
   void Play(bool withChildren);
   void Stop() { Stop(true, ParticleSystemStopBehavior::StopEmitting); }
-  void Stop(bool withChildren, ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
+  void Stop(bool withChildren,
+            ParticleSystemStopBehavior behavior = ParticleSystemStopBehavior::StopEmitting);
   void Pause() { Pause(true); }
   void Pause(bool withChildren);
   void Clear() { Clear(true); }
@@ -65,9 +66,9 @@ class ParticleSystem : public MonoBehaviour {
   bool playing_ = false;
   bool paused_ = false;
   bool emitting_ = false;
-  float time_ = 0.0f;          // emission clock within the current cycle
-  float aliveFor_ = 0.0f;      // how long the newest particle still lives
-  float emittedFor_ = 0.0f;    // emission time so far, capped at the lifetime
+  float time_ = 0.0f;        // emission clock within the current cycle
+  float aliveFor_ = 0.0f;    // how long the newest particle still lives
+  float emittedFor_ = 0.0f;  // emission time so far, capped at the lifetime
 };
 
 }  // namespace tv

@@ -11,8 +11,12 @@ void Renderer::Reflect(Reflector<Renderer>& r) {
   r.Field("receiveShadows", &Renderer::receiveShadows);
   r.Property("materialCount", &Renderer::materialCount);
   // Reads go through the shared slot so inspecting never makes a copy.
-  r.Property("color", [](Renderer* x) { return x->sharedMaterial() ? x->sharedMaterial().color() : Color::clear(); },
-             [](Renderer* x, Color c) { x->material().SetColor(c); });
+  r.Property(
+      "color",
+      [](Renderer* x) {
+        return x->sharedMaterial() ? x->sharedMaterial().color() : Color::clear();
+      },
+      [](Renderer* x, Color c) { x->material().SetColor(c); });
   r.Op("GetColor", &Renderer::GetSharedColor);
   r.Op("GetFloat", &Renderer::GetSharedFloat);
   r.Op("GetTexture", &Renderer::GetSharedTexture);
@@ -65,8 +69,10 @@ Bounds Renderer::bounds() const {
   for (int i = 0; i < 8; ++i) {
     const Vector3 corner{(i & 1) ? mx.x : mn.x, (i & 2) ? mx.y : mn.y, (i & 4) ? mx.z : mn.z};
     const Vector3 w = transform->TransformPoint(corner);
-    if (i == 0) out = Bounds(w, Vector3(0));
-    else out.Encapsulate(w);
+    if (i == 0)
+      out = Bounds(w, Vector3(0));
+    else
+      out.Encapsulate(w);
   }
   return out;
 }
@@ -74,7 +80,13 @@ Bounds Renderer::bounds() const {
 }  // namespace tv
 
 namespace tv {
-Color Renderer::GetSharedColor(const std::string& prop) const { return sharedMaterial().GetColor(prop); }
-float Renderer::GetSharedFloat(const std::string& prop) const { return sharedMaterial().GetFloat(prop); }
-std::string Renderer::GetSharedTexture(const std::string& prop) const { return sharedMaterial().GetTexture(prop); }
+Color Renderer::GetSharedColor(const std::string& prop) const {
+  return sharedMaterial().GetColor(prop);
+}
+float Renderer::GetSharedFloat(const std::string& prop) const {
+  return sharedMaterial().GetFloat(prop);
+}
+std::string Renderer::GetSharedTexture(const std::string& prop) const {
+  return sharedMaterial().GetTexture(prop);
+}
 }  // namespace tv

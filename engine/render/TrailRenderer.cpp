@@ -38,7 +38,8 @@ void TrailRenderer::LateUpdate() {
   std::erase_if(points_, [&](const Point& p) { return now - p.born > time; });
   if (emitting) {
     const Vector3 pos = transform->position();
-    if (points_.empty() || Distance(points_.back().position, pos) >= minVertexDistance) points_.push_back({pos, now});
+    if (points_.empty() || Distance(points_.back().position, pos) >= minVertexDistance)
+      points_.push_back({pos, now});
   }
   if (autodestruct && !emitting && points_.empty()) Destroy(gameObject);
 }

@@ -17,8 +17,10 @@ const bool kReset = (RegisterStaticReset("EventSystem::systems", [] { Systems().
 
 void EventSystem::Reflect(Reflector<EventSystem>& r) {
   r.Field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject);
-  r.Property("currentSelectedGameObject", [](EventSystem* e) { return Ref<GameObject>(e->currentSelectedGameObject()); },
-             [](EventSystem* e, Ref<GameObject> g) { e->SetSelectedGameObject(g.get()); });
+  r.Property(
+      "currentSelectedGameObject",
+      [](EventSystem* e) { return Ref<GameObject>(e->currentSelectedGameObject()); },
+      [](EventSystem* e, Ref<GameObject> g) { e->SetSelectedGameObject(g.get()); });
   r.Op("SetSelectedGameObject", &EventSystem::SetSelectedGameObject);
 }
 

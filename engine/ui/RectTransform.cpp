@@ -7,14 +7,26 @@ namespace tv {
 
 void RectTransform::Reflect(Reflector<RectTransform>& r) {
   // Vectors are exposed per axis: the registry holds simple values only.
-  r.Property("anchoredPosition.x", [](RectTransform* t) { return t->anchoredPosition().x; },
-             [](RectTransform* t, float v) { t->SetAnchoredPosition({v, t->anchoredPosition().y}); });
-  r.Property("anchoredPosition.y", [](RectTransform* t) { return t->anchoredPosition().y; },
-             [](RectTransform* t, float v) { t->SetAnchoredPosition({t->anchoredPosition().x, v}); });
-  r.Property("sizeDelta.x", [](RectTransform* t) { return t->sizeDelta().x; },
-             [](RectTransform* t, float v) { t->SetSizeDelta({v, t->sizeDelta().y}); });
-  r.Property("sizeDelta.y", [](RectTransform* t) { return t->sizeDelta().y; },
-             [](RectTransform* t, float v) { t->SetSizeDelta({t->sizeDelta().x, v}); });
+  r.Property(
+      "anchoredPosition.x", [](RectTransform* t) { return t->anchoredPosition().x; },
+      [](RectTransform* t, float v) {
+        t->SetAnchoredPosition({v, t->anchoredPosition().y});
+      });
+  r.Property(
+      "anchoredPosition.y", [](RectTransform* t) { return t->anchoredPosition().y; },
+      [](RectTransform* t, float v) {
+        t->SetAnchoredPosition({t->anchoredPosition().x, v});
+      });
+  r.Property(
+      "sizeDelta.x", [](RectTransform* t) { return t->sizeDelta().x; },
+      [](RectTransform* t, float v) {
+        t->SetSizeDelta({v, t->sizeDelta().y});
+      });
+  r.Property(
+      "sizeDelta.y", [](RectTransform* t) { return t->sizeDelta().y; },
+      [](RectTransform* t, float v) {
+        t->SetSizeDelta({t->sizeDelta().x, v});
+      });
   r.Property("rect.width", [](RectTransform* t) { return t->rect().width; });
   r.Property("rect.height", [](RectTransform* t) { return t->rect().height; });
 }
@@ -30,8 +42,8 @@ RectTransform* RectTransform::parentRect() const {
 
 RectTransform::Rect RectTransform::rect() const {
   Vector2 size = sizeDelta_;
-  if (auto* canvas = gameObject->GetComponent<Canvas>(); canvas && canvas->isRootCanvas() &&
-                                                         canvas->renderMode != Canvas::RenderMode::WorldSpace) {
+  if (auto* canvas = gameObject->GetComponent<Canvas>();
+      canvas && canvas->isRootCanvas() && canvas->renderMode != Canvas::RenderMode::WorldSpace) {
     size = {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())};
   } else if (RectTransform* p = parentRect()) {
     const Vector2 ps = p->rect().size();

@@ -36,7 +36,8 @@ class RectTransform : public Component {
   const Vector2& pivot() const { return pivot_; }
   void SetPivot(const Vector2& p);
 
-  // Size follows the parent rectangle where the anchors are apart; a root screen canvas is the screen.
+  // Size follows the parent rectangle where the anchors are apart; a root screen canvas is the
+  // screen.
   Rect rect() const;
   void SetSizeWithCurrentAnchors(Axis axis, float size);
 

@@ -9,7 +9,10 @@ namespace tv {
 // A scroll view: content moved inside a viewport. Positions are normalised 0..1 per axis
 // (0 = left / bottom). Like the engine's own, the change event is raised after every frame in
 // which the content moved, whoever moved it.
-class ScrollRect : public MonoBehaviour, public IBeginDragHandler, public IDragHandler, public IEndDragHandler {
+class ScrollRect : public MonoBehaviour,
+                   public IBeginDragHandler,
+                   public IDragHandler,
+                   public IEndDragHandler {
   TV_CLASS(ScrollRect, MonoBehaviour)
  public:
   static void Reflect(Reflector<ScrollRect>& r);

@@ -18,9 +18,15 @@ void InvokePersistent(const PersistentCall& call, const Value* dynamicArg) {
     return;
   }
   switch (call.mode) {
-    case CallMode::Void: CallOperation(target, call.operation); break;
-    case CallMode::Static: CallOperation(target, call.operation, call.argument); break;
-    case CallMode::Dynamic: CallOperation(target, call.operation, dynamicArg ? *dynamicArg : Value{}); break;
+    case CallMode::Void:
+      CallOperation(target, call.operation);
+      break;
+    case CallMode::Static:
+      CallOperation(target, call.operation, call.argument);
+      break;
+    case CallMode::Dynamic:
+      CallOperation(target, call.operation, dynamicArg ? *dynamicArg : Value{});
+      break;
   }
 }
 

@@ -33,9 +33,9 @@ int NextListenerId();
 
 // The argument kinds a registered operation can take.
 template <class T>
-concept EventValue = std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
-                     std::is_same_v<T, std::string> || std::is_same_v<T, Color> || std::is_enum_v<T> ||
-                     IsRef<T>::value || std::is_pointer_v<T>;
+concept EventValue = std::is_same_v<T, int> || std::is_same_v<T, float> ||
+    std::is_same_v<T, bool> || std::is_same_v<T, std::string> || std::is_same_v<T, Color> ||
+    std::is_enum_v<T> || IsRef<T>::value || std::is_pointer_v<T>;
 }  // namespace detail
 
 // An event without argument (a button's onClick): scene bindings plus listeners added by code.
@@ -53,7 +53,8 @@ class UIEvent {
   void RemoveAllListeners() { listeners_.clear(); }
   int listenerCount() const { return static_cast<int>(listeners_.size()); }
 
-  // Bindings first, in order, then listeners. A handler that edits the lists affects the next raise.
+  // Bindings first, in order, then listeners. A handler that edits the lists affects the next
+  // raise.
   void Invoke();
 
  private:
@@ -73,9 +74,7 @@ class UIEventT {
     persistent_.push_back({ObjectRef(target), operation, CallMode::Static, argument});
   }
   // A binding that receives the value the event is raised with.
-  void AddDynamic(Object* target, const std::string& operation)
-    requires detail::EventValue<T>
-  {
+  void AddDynamic(Object* target, const std::string& operation) requires detail::EventValue<T> {
     persistent_.push_back({ObjectRef(target), operation, CallMode::Dynamic, {}});
   }
   int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }

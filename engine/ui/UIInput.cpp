@@ -59,12 +59,18 @@ void Select(GameObject* go) {
 
 const char* UIInput::Describe(TapResult r) {
   switch (r) {
-    case TapResult::Clicked: return "clicked";
-    case TapResult::Missing: return "no such object";
-    case TapResult::Inactive: return "not active";
-    case TapResult::NotTouchable: return "does not catch touches (canvas group or graphic)";
-    case TapResult::NotInteractable: return "not interactable";
-    case TapResult::NoControl: return "has no button or toggle";
+    case TapResult::Clicked:
+      return "clicked";
+    case TapResult::Missing:
+      return "no such object";
+    case TapResult::Inactive:
+      return "not active";
+    case TapResult::NotTouchable:
+      return "does not catch touches (canvas group or graphic)";
+    case TapResult::NotInteractable:
+      return "not interactable";
+    case TapResult::NoControl:
+      return "has no button or toggle";
   }
   return "?";
 }
@@ -88,7 +94,8 @@ bool UIInput::PressObject(GameObject* go, int pointerId, Vector2 position) {
   f.data.position = f.data.pressPosition = position;
   f.downOn = go;
   Select(go);
-  GameObject* took = Execute<IPointerDownHandler>(go, [&](IPointerDownHandler* h) { h->OnPointerDown(f.data); });
+  GameObject* took =
+      Execute<IPointerDownHandler>(go, [&](IPointerDownHandler* h) { h->OnPointerDown(f.data); });
   // A click goes to what would take it even when nothing handled the press itself.
   f.data.pointerPress = took ? took : HandlerObject<IPointerClickHandler>(go);
   f.data.pointerDrag = HandlerObject<IDragHandler>(go);
@@ -127,7 +134,8 @@ bool UIInput::Release(GameObject* go, int pointerId) {
   Finger f = it->second;
   Fingers().erase(it);
   f.data.delta = {0, 0};
-  if (GameObject* down = f.downOn.get()) Execute<IPointerUpHandler>(down, [&](IPointerUpHandler* h) { h->OnPointerUp(f.data); });
+  if (GameObject* down = f.downOn.get())
+    Execute<IPointerUpHandler>(down, [&](IPointerUpHandler* h) { h->OnPointerUp(f.data); });
   if (f.data.dragging) {
     if (GameObject* d = f.data.pointerDrag.get())
       Execute<IEndDragHandler>(d, [&](IEndDragHandler* h) { h->OnEndDrag(f.data); });
@@ -136,7 +144,8 @@ bool UIInput::Release(GameObject* go, int pointerId) {
   GameObject* press = f.data.pointerPress.get();
   if (press && go && f.downOn.get() == go && !f.data.dragging && IsTouchable(go)) {
     f.data.clickCount = 1;
-    Execute<IPointerClickHandler>(press, [&](IPointerClickHandler* h) { h->OnPointerClick(f.data); });
+    Execute<IPointerClickHandler>(press,
+                                  [&](IPointerClickHandler* h) { h->OnPointerClick(f.data); });
   }
   return true;
 }
@@ -148,8 +157,10 @@ UIInput::TapResult UIInput::Tap(GameObject* go) {
   GameObject* clickObj = HandlerObject<IPointerClickHandler>(go);
   Selectable* control = nullptr;
   if (clickObj) {
-    if (auto* b = clickObj->GetComponent<Button>(); b && b->isActiveAndEnabled()) control = b;
-    else if (auto* t = clickObj->GetComponent<Toggle>(); t && t->isActiveAndEnabled()) control = t;
+    if (auto* b = clickObj->GetComponent<Button>(); b && b->isActiveAndEnabled())
+      control = b;
+    else if (auto* t = clickObj->GetComponent<Toggle>(); t && t->isActiveAndEnabled())
+      control = t;
   }
   if (!clickObj) return TapResult::NoControl;
   const bool interactable = !control || control->IsInteractable();

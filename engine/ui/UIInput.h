@@ -26,9 +26,8 @@ struct UIInput {
   // A finger can hit `go` (see above).
   static bool IsTouchable(const GameObject* go);
 
-  // Finger `pointerId` goes down on `go`: pointer-down handlers run, and the selected object becomes
-  // the nearest control at or over `go`.
-  // False when the object cannot be touched.
+  // Finger `pointerId` goes down on `go`: pointer-down handlers run, and the selected object
+  // becomes the nearest control at or over `go`. False when the object cannot be touched.
   static bool PressObject(GameObject* go, int pointerId = 0, Vector2 position = {0, 0});
   // The finger moves by `delta` while down: begin-drag (first time) and drag handlers run on the
   // object that took the press.

@@ -32,7 +32,8 @@ class AdSimulator {
   // Shows a rewarded video; `done` hears how it ended. Unavailable and Fail answer on the next
   // frame's end, the others once the video has played.
   void RequestRewarded(std::function<void(RewardedOutcome)> done);
-  // Shows an interstitial; `done(true)` when it closed, `done(false)` at the next frame's end when none was ready.
+  // Shows an interstitial; `done(true)` when it closed, `done(false)` at the next frame's end when
+  // none was ready.
   void ShowInterstitial(std::function<void(bool shown)> done);
   // Loads a banner; `done(filled)`.
   void LoadBanner(std::function<void(bool filled)> done);

@@ -40,7 +40,9 @@ void QaProbe::Reflect(Reflector<QaProbe>& r) {
       .Op("AskRewarded", &QaProbe::AskRewarded)
       .Op("AskInterstitial", &QaProbe::AskInterstitial)
       .Op("Hide", &QaProbe::Hide)
-      .Op("SaveJson", &QaProbe::SaveJson);
+      .Op("SaveJson", &QaProbe::SaveJson)
+      .Op("SpawnLatecomer", &QaProbe::SpawnLatecomer)
+      .Op("MakeLatecomer", &QaProbe::MakeLatecomer);
 }
 
 void QaProbe::OnApplicationQuit() { Debug::Log("probe heard quit"); }
@@ -56,6 +58,8 @@ void QaProbe::SaveJson() {
   j["done"] = true;
   SaveJsonFile(DataFolder::File("lab.json"), j);
 }
+
+void QaProbe::MakeLatecomer() { GameObject::Create("Latecomer")->AddComponent<QaLatecomer>(); }
 
 void QaProbe::AskRewarded() {
   Ref<QaProbe> self(this);
@@ -120,8 +124,7 @@ void BuildOther(Scene&) { GameObject::Create("Marker"); }
 }  // namespace
 
 void InstallQaLab() {
-  SceneManager::SetBuildList(
-      {{"Boot", [](Scene&) {}}, {"Lab", BuildLab}, {"Other", BuildOther}});
+  SceneManager::SetBuildList({{"Boot", [](Scene&) {}}, {"Lab", BuildLab}, {"Other", BuildOther}});
 }
 
 }  // namespace tv::test

@@ -37,6 +37,15 @@ class QaProbe : public MonoBehaviour {
   void AskInterstitial();
   void Hide(GameObject* go);
   void SaveJson();
+  void SpawnLatecomer() { Invoke("MakeLatecomer", 0.2f); }
+  void MakeLatecomer();
+};
+
+// A class no scene builds: it becomes known to the registry only when SpawnLatecomer runs.
+class QaLatecomer : public MonoBehaviour {
+  TV_CLASS(QaLatecomer, MonoBehaviour)
+ public:
+  static void Reflect(Reflector<QaLatecomer>&) {}
 };
 
 // A build list of three scenes: "Boot" (empty), "Lab" (a canvas of buttons, probes, a text) and

@@ -241,7 +241,8 @@ TEST(QaScriptPlayer, failed_expectation_exits_1_with_the_line_and_what_was_got) 
 }
 
 TEST(QaScriptPlayer, the_first_failure_ends_the_run) {
-  const Result r = Play("scene Lab\nexpect field QaProbe count == 1\ncall QaProbe Bump\necho \"after\"\n");
+  const Result r =
+      Play("scene Lab\nexpect field QaProbe count == 1\ncall QaProbe Bump\necho \"after\"\n");
   EXPECT_EQ(r.code, 1);
   EXPECT_EQ(r.out.find("after"), std::string::npos) << r.out;
 }
@@ -267,7 +268,8 @@ const FailCase kErrors[] = {
     // Names the game does not have.
     {"scene Nowhere\n", "ERROR line 1: unknown scene Nowhere"},
     {"scene Lab\nexpect field NoSuchClass x == 1\n", "ERROR line 2: unknown class NoSuchClass"},
-    {"scene Lab\nexpect field QaProbe nope == 1\n", "ERROR line 2: no field nope on QaProbe on Probe"},
+    {"scene Lab\nexpect field QaProbe nope == 1\n",
+     "ERROR line 2: no field nope on QaProbe on Probe"},
     {"scene Lab\ncall QaProbe Fly\n", "ERROR line 2: no operation Fly on QaProbe on Probe"},
     {"scene Lab\ncall QaProbe Add lots\n", "ERROR line 2: Add takes a int, not 'lots'"},
     {"scene Lab\ncall QaProbe Add\n", "ERROR line 2: Add takes a int"},
@@ -275,8 +277,10 @@ const FailCase kErrors[] = {
     {"scene Lab\nset QaProbe doubled 4\n", "ERROR line 2: doubled cannot be set"},
     {"scene Lab\nexpect field QaProbe label ~= 3\n", "ERROR line 2: ~= compares numbers"},
     {"scene Lab\nexpect field QaProbe count == many\n", "ERROR line 2: 'many' is not a number"},
-    {"scene Lab\nexpect field QaProbe label.x == 1\n", "ERROR line 2: label is a string, not an object"},
-    {"scene Lab\nexpect field QaProbe#0 count == 1\n", "ERROR line 2: 'QaProbe#0': the number after # counts from 1"},
+    {"scene Lab\nexpect field QaProbe label.x == 1\n",
+     "ERROR line 2: label is a string, not an object"},
+    {"scene Lab\nexpect field QaProbe#0 count == 1\n",
+     "ERROR line 2: 'QaProbe#0': the number after # counts from 1"},
 };
 
 TEST(QaScriptPlayer, script_mistakes_exit_2_with_the_line_and_why) {
@@ -301,8 +305,9 @@ TEST(QaScriptPlayer, pass_line_counts_expectations_and_untils) {
 }
 
 TEST(QaScriptPlayer, until_waits_for_a_class_that_appears_later) {
-  // The lab's probe class is unknown to a fresh process until a lab scene has been built.
-  const Result r = Play("scene Other\nscene Lab\nuntil active QaProbe timeout 1\n");
+  // The registry learns a class when its first object is made, 0.2 s after the call here.
+  const Result r =
+      Play("scene Lab\ncall QaProbe SpawnLatecomer\nuntil active QaLatecomer timeout 1\n");
   EXPECT_EQ(r.code, 0) << r.out;
 }
 

@@ -31,18 +31,21 @@ struct AudioSourceTest : ::testing::Test {
   }
 };
 
-TEST_F(AudioSourceTest, a_clip_plays_for_its_length_over_the_absolute_pitch_whatever_the_time_scale) {
+TEST_F(AudioSourceTest,
+       a_clip_plays_for_its_length_over_the_absolute_pitch_whatever_the_time_scale) {
   const struct {
     float pitch, timeScale;
     int frames;  // of 0.1 s
-  } cases[] = {{1.0f, 1.0f, 20}, {2.0f, 1.0f, 10}, {0.5f, 1.0f, 40}, {-1.0f, 1.0f, 20}, {1.0f, 0.1f, 20}, {1.0f, 0.0f, 20}};
+  } cases[] = {{1.0f, 1.0f, 20},  {2.0f, 1.0f, 10}, {0.5f, 1.0f, 40},
+               {-1.0f, 1.0f, 20}, {1.0f, 0.1f, 20}, {1.0f, 0.0f, 20}};
   for (const auto& c : cases) {
     Time::timeScale = c.timeScale;
     AudioSource* s = Source();
     s->SetPitch(c.pitch);
     s->Play();
     EXPECT_TRUE(s->isPlaying());
-    EXPECT_NEAR(FramesUntilSilent(s), c.frames, 1) << "pitch " << c.pitch << " time scale " << c.timeScale;
+    EXPECT_NEAR(FramesUntilSilent(s), c.frames, 1)
+        << "pitch " << c.pitch << " time scale " << c.timeScale;
   }
 }
 

@@ -54,7 +54,7 @@ class Fixed : public MonoBehaviour {
   void FixedUpdate() override { ++n; }
 };
 
-struct TimeTest : ::testing::Test {
+struct RoutineTimeTest : ::testing::Test {
   test::TestWorld tw;
   Timers* t = GameObject::Create("timers")->AddComponent<Timers>();
 };
@@ -65,7 +65,7 @@ struct ScaleCase {
   bool fired;
 };
 
-TEST_F(TimeTest, delayed_call_counts_scaled_game_time) {
+TEST_F(RoutineTimeTest, delayed_call_counts_scaled_game_time) {
   const ScaleCase cases[] = {
       {1.0f, 1.1f, true}, {0.1f, 1.1f, false}, {0.1f, 10.2f, true}, {0.0f, 60.0f, false}};
   for (const auto& c : cases) {
@@ -79,7 +79,7 @@ TEST_F(TimeTest, delayed_call_counts_scaled_game_time) {
   Time::timeScale = 1.0f;
 }
 
-TEST_F(TimeTest, repeating_call_fires_per_period_until_cancelled_and_survives_disable) {
+TEST_F(RoutineTimeTest, repeating_call_fires_per_period_until_cancelled_and_survives_disable) {
   t->InvokeRepeating("Tick", 0.5f, 1.0f);
   t->SetEnabled(false);  // delayed calls keep running while disabled
   tw.StepSeconds(2.6f, 0.02f);
@@ -91,13 +91,13 @@ TEST_F(TimeTest, repeating_call_fires_per_period_until_cancelled_and_survives_di
   EXPECT_EQ(t->ticks, 3);
 }
 
-TEST_F(TimeTest, invoke_of_unknown_or_argument_taking_name_is_one_logged_error) {
+TEST_F(RoutineTimeTest, invoke_of_unknown_or_argument_taking_name_is_one_logged_error) {
   t->Invoke("NoSuchOp", 0.1f);
   EXPECT_EQ(tw.logs().Count("NoSuchOp"), 1);
   EXPECT_FALSE(t->IsInvoking());
 }
 
-TEST_F(TimeTest, delayed_call_of_a_routine_name_only_makes_the_routine) {
+TEST_F(RoutineTimeTest, delayed_call_of_a_routine_name_only_makes_the_routine) {
   t->Invoke("Count", 0.0f);
   tw.StepFrames(2);
   EXPECT_EQ(t->steps, 0);
@@ -107,7 +107,7 @@ TEST_F(TimeTest, delayed_call_of_a_routine_name_only_makes_the_routine) {
   EXPECT_EQ(t->steps, 2);
 }
 
-TEST_F(TimeTest, realtime_wait_ends_under_time_scale_zero_game_time_wait_does_not) {
+TEST_F(RoutineTimeTest, realtime_wait_ends_under_time_scale_zero_game_time_wait_does_not) {
   Time::timeScale = 0.0f;
   t->StartCoroutine(t->RealWait());
   t->StartCoroutine(t->Count());
@@ -119,7 +119,7 @@ TEST_F(TimeTest, realtime_wait_ends_under_time_scale_zero_game_time_wait_does_no
   EXPECT_EQ(t->steps, 2);
 }
 
-TEST_F(TimeTest, routines_stop_when_their_object_is_deactivated_but_not_when_disabled) {
+TEST_F(RoutineTimeTest, routines_stop_when_their_object_is_deactivated_but_not_when_disabled) {
   t->StartCoroutine(t->Count());
   t->SetEnabled(false);
   tw.StepSeconds(1.1f);
@@ -132,14 +132,14 @@ TEST_F(TimeTest, routines_stop_when_their_object_is_deactivated_but_not_when_dis
   EXPECT_EQ(t->steps, 3);
 }
 
-TEST_F(TimeTest, starting_a_routine_on_an_inactive_object_logs_and_does_nothing) {
+TEST_F(RoutineTimeTest, starting_a_routine_on_an_inactive_object_logs_and_does_nothing) {
   t->gameObject->SetActive(false);
   EXPECT_FALSE(t->StartCoroutine(t->Count()));
   EXPECT_EQ(t->steps, 0);
   EXPECT_EQ(tw.logs().Count("inactive"), 1);
 }
 
-TEST_F(TimeTest, nested_routines_run_in_turn_and_wait_until_resumes_when_true) {
+TEST_F(RoutineTimeTest, nested_routines_run_in_turn_and_wait_until_resumes_when_true) {
   t->StartCoroutine(t->Parent());
   tw.StepFrames(1);
   EXPECT_EQ(t->steps, 1);
@@ -155,14 +155,14 @@ TEST_F(TimeTest, nested_routines_run_in_turn_and_wait_until_resumes_when_true) {
   EXPECT_TRUE(t->rang);
 }
 
-TEST_F(TimeTest, stop_all_routines_ends_them) {
+TEST_F(RoutineTimeTest, stop_all_routines_ends_them) {
   t->StartCoroutine(t->Count());
   t->StopAllCoroutines();
   tw.StepSeconds(1.5f);
   EXPECT_EQ(t->steps, 1);
 }
 
-TEST_F(TimeTest, fixed_steps_follow_game_time_and_stop_at_scale_zero) {
+TEST_F(RoutineTimeTest, fixed_steps_follow_game_time_and_stop_at_scale_zero) {
   auto* f = GameObject::Create("f")->AddComponent<Fixed>();
   tw.StepFrames(1);  // Start
   f->n = 0;
@@ -174,7 +174,7 @@ TEST_F(TimeTest, fixed_steps_follow_game_time_and_stop_at_scale_zero) {
   Time::timeScale = 1.0f;
 }
 
-TEST_F(TimeTest, registry_reaches_fields_and_operations_by_name) {
+TEST_F(RoutineTimeTest, registry_reaches_fields_and_operations_by_name) {
   CallOperation(t, "Tick");
   CallOperation(t->gameObject, "Tick");  // a scene binding on the object reaches its component
   EXPECT_EQ(t->ticks, 2);

@@ -16,7 +16,8 @@ struct MaterialTest : ::testing::Test {
 TEST_F(MaterialTest, properties_are_read_back_by_name) {
   Material m("Body");
   // Every material carries the properties the game's effects drive.
-  for (const char* p : {"_Color", "_BaseColor", "_EmissionColor", "_MainTex", "_Metallic", "_Glossiness"})
+  for (const char* p :
+       {"_Color", "_BaseColor", "_EmissionColor", "_MainTex", "_Metallic", "_Glossiness"})
     EXPECT_TRUE(m.HasProperty(p)) << p;
   EXPECT_EQ(m.GetColor("_EmissionColor"), Color::black());
   EXPECT_FLOAT_EQ(m.GetFloat("_Glossiness"), 0.5f);
@@ -68,7 +69,8 @@ TEST_F(MaterialTest, shared_materials_are_one_asset_and_material_gives_a_rendere
 
   a->materials()[1].SetFloat("_Metallic", 1.0f);
   EXPECT_FLOAT_EQ(a->sharedMaterials()[1].GetFloat("_Metallic"), 1.0f);
-  EXPECT_EQ(std::get<Color>(CallOperation(a, "GetColor", Value(std::string("_Color")))), Color::green());
+  EXPECT_EQ(std::get<Color>(CallOperation(a, "GetColor", Value(std::string("_Color")))),
+            Color::green());
 }
 
 TEST_F(MaterialTest, renderer_bounds_follow_the_object_in_world_space) {

@@ -56,7 +56,7 @@ TEST(DateTimeNowTest, reads_the_world_clock_when_a_world_runs) {
   EXPECT_EQ(DateTime::Now().ToString(), "2026-01-01 13:00:00");
 }
 
-TEST(TimeTest, reset_restores_defaults) {
+TEST(TimeResetTest, reset_restores_defaults) {
   Time::timeScale = 0;
   Time::fixedDeltaTime = 0.5f;
   Time::frameCount = 9;

@@ -25,8 +25,13 @@ TEST_F(ControlsTest, image_fill_amount_is_clamped_to_0_1_also_through_the_regist
   auto* img = GameObject::Create("bar")->AddComponent<Image>();
   const struct {
     float in, out;
-  } cases[] = {{-0.5f, 0.0f}, {0.0f, 0.0f}, {0.3f, 0.3f}, {1.0f, 1.0f}, {1.7f, 1.0f},
-               {std::numeric_limits<float>::quiet_NaN(), 0.0f}, {std::numeric_limits<float>::infinity(), 1.0f}};
+  } cases[] = {{-0.5f, 0.0f},
+               {0.0f, 0.0f},
+               {0.3f, 0.3f},
+               {1.0f, 1.0f},
+               {1.7f, 1.0f},
+               {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+               {std::numeric_limits<float>::infinity(), 1.0f}};
   for (const auto& c : cases) {
     img->SetFillAmount(c.in);
     EXPECT_FLOAT_EQ(img->fillAmount(), c.out) << "fill " << c.in;
@@ -130,7 +135,8 @@ TEST_F(ControlsTest, event_binding_with_an_unknown_operation_logs_once_and_the_r
 
   EXPECT_TRUE(b->Click());
   EXPECT_EQ(probe->calls, (std::vector<std::string>{"TakeInt 7"}));
-  EXPECT_EQ(tw.logs().ErrorCount(), 2);  // the unknown name and the bad argument; the dead target is quiet
+  EXPECT_EQ(tw.logs().ErrorCount(),
+            2);  // the unknown name and the bad argument; the dead target is quiet
   EXPECT_EQ(tw.logs().Count("NoSuchOp"), 1);
 }
 

@@ -32,11 +32,14 @@ TEST_F(TouchRoutingTest, canvas_groups_decide_whether_a_button_can_be_reached) {
   } cases[] = {
       {"all open", true, true, true, true, false, true, true, Tap::Clicked},
       {"outer not interactable", false, true, true, true, false, true, false, Tap::NotInteractable},
-      {"outer lets touches through", true, false, true, true, false, true, false, Tap::NotTouchable},
+      {"outer lets touches through", true, false, true, true, false, true, false,
+       Tap::NotTouchable},
       {"inner not interactable", true, true, false, true, false, true, false, Tap::NotInteractable},
-      {"inner lets touches through", true, true, true, false, false, true, false, Tap::NotTouchable},
+      {"inner lets touches through", true, true, true, false, false, true, false,
+       Tap::NotTouchable},
       {"inner ignores a closed outer", false, false, true, true, true, true, true, Tap::Clicked},
-      {"disabled inner group has no say", true, true, false, false, false, false, true, Tap::Clicked},
+      {"disabled inner group has no say", true, true, false, false, false, false, true,
+       Tap::Clicked},
   };
   for (const auto& c : cases) {
     auto* hud = GameObject::Create("HUD");
@@ -96,7 +99,8 @@ TEST_F(TouchRoutingTest, tap_selects_the_control_and_a_child_graphic_reaches_its
   EXPECT_EQ(es->currentSelectedGameObject(), go);
 }
 
-TEST_F(TouchRoutingTest, press_and_release_reach_event_triggers_and_a_held_control_is_always_released) {
+TEST_F(TouchRoutingTest,
+       press_and_release_reach_event_triggers_and_a_held_control_is_always_released) {
   auto* hud = GameObject::Create("HUD");
   auto* group = hud->AddComponent<CanvasGroup>();
   auto* go = GameObject::Create("Gas", hud->transform());

@@ -17,7 +17,10 @@ class UiProbe : public MonoBehaviour {
     r.Op("TakeInt", &UiProbe::TakeInt);
   }
   void Hit() { calls.push_back("Hit"); }
-  void TakeFloat(float v) { calls.push_back("TakeFloat " + std::to_string(v)); floats.push_back(v); }
+  void TakeFloat(float v) {
+    calls.push_back("TakeFloat " + std::to_string(v));
+    floats.push_back(v);
+  }
   void TakeBool(bool b) { calls.push_back(std::string("TakeBool ") + (b ? "true" : "false")); }
   void TakeInt(int i) { calls.push_back("TakeInt " + std::to_string(i)); }
   std::vector<std::string> calls;

@@ -54,7 +54,8 @@ TEST_F(AnalyticsTest, events_reach_memory_and_the_file_with_parameters_in_order)
   ASSERT_EQ(lines.size(), 2u);
   EXPECT_EQ(lines[0]["event"], "impressionCall");
   EXPECT_FALSE(lines[0].contains("params"));
-  EXPECT_EQ(lines[1]["params"].dump(), R"({"ad_platform":"AppLovin","value":0.25,"currency":"USD"})");
+  EXPECT_EQ(lines[1]["params"].dump(),
+            R"({"ad_platform":"AppLovin","value":0.25,"currency":"USD"})");
   EXPECT_EQ(lines[1]["time"].get<std::string>().size(), 19u);
 }
 
