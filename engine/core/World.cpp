@@ -167,7 +167,7 @@ void World::Frame() {
   std::erase_if(cameras_, [](const Ref<Component>& r) { return !r; });
   ProcessDestroys();
   ProcessSceneLoads();
-  for (WorldService* s : serviceOrder_) s->EndOfFrame();
+  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->EndOfFrame();
   PlayerPrefs::SaveIfDirty();
   inFrame_ = false;
 }
@@ -191,7 +191,7 @@ void World::RunFixedSteps() {
   while (fixedAccumulator_ + 1e-9 >= step) {
     fixedAccumulator_ -= step;
     dispatch_->Run<1>();
-    for (WorldService* s : serviceOrder_) s->FixedStep();
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FixedStep();
   }
 }
 

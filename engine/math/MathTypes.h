@@ -34,7 +34,7 @@ Quaternion LookRotation(const Vector3& forward, const Vector3& up = Vec3::up);
 Quaternion Slerp(const Quaternion& a, const Quaternion& b, float t);
 float Angle(const Quaternion& a, const Quaternion& b);  // degrees
 Vector3 Lerp(const Vector3& a, const Vector3& b, float t);
-float Angle(const Vector3& from, const Vector3& to);     // degrees, 0..180
+float Angle(const Vector3& from, const Vector3& to);  // degrees, 0..180
 float SignedAngle(const Vector3& from, const Vector3& to, const Vector3& axis);
 Vector3 MoveTowards(const Vector3& current, const Vector3& target, float maxDelta);
 float Distance(const Vector3& a, const Vector3& b);

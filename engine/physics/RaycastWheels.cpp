@@ -1,6 +1,10 @@
 #include "engine/physics/RaycastWheels.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -29,7 +33,9 @@ class OwnRaycaster : public btVehicleRaycaster {
         return ClosestRayResultCallback::needsCollision(p);
       }
     } cb(from, to, self_);
+    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
     world_->rayTest(from, to, cb);
+    if (getenv("TV_DBG")) fprintf(stderr, "ray %f %f %f -> %f %f %f hit=%d\n", from.x(), from.y(), from.z(), to.x(), to.y(), to.z(), cb.hasHit());
     // The vehicle casts from each wheel's hard point; that tells which wheel hit what.
     if (vehicle)
       for (int i = 0; i < vehicle->getNumWheels() && static_cast<size_t>(i) < hits_->size(); ++i)

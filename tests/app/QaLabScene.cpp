@@ -6,6 +6,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Json.h"
+#include "engine/physics/BoxCollider.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DateTime.h"
 #include "engine/ui/Button.h"
@@ -13,6 +14,7 @@
 #include "engine/ui/EventSystem.h"
 #include "platform/ads/AdSimulator.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/vehicle/TestCar.h"
 
 namespace tv::test {
 
@@ -121,6 +123,13 @@ void BuildLab(Scene&) {
 }
 
 void BuildOther(Scene&) { GameObject::Create("Marker"); }
+
+void BuildTrack(Scene&) {
+  GameObject* ground = GameObject::Create("Ground");
+  ground->transform()->SetPosition({0, -0.5f, 0});
+  ground->AddComponent<BoxCollider>()->SetSize({2000, 1, 2000});
+  BuildTestCar(nullptr);
+}
 }  // namespace
 
 void InstallQaLab() {

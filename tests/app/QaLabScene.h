@@ -48,8 +48,8 @@ class QaLatecomer : public MonoBehaviour {
   static void Reflect(Reflector<QaLatecomer>&) {}
 };
 
-// A build list of three scenes: "Boot" (empty), "Lab" (a canvas of buttons, probes, a text) and
-// "Other" (one object "Marker").
+// The build list: "Boot" (empty), "Lab" (a canvas of buttons, probes, a text), "Other" (one
+// object "Marker") and "Track" (the test car on a flat ground).
 void InstallQaLab();
 
 }  // namespace tv::test

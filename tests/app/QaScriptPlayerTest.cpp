@@ -179,6 +179,31 @@ const Case kPassing[] = {
      "expect event BeforeRestart   # the analytics service outlives the game\n"
      "scene Lab\n"
      "expect field QaProbe count == 0\n"},
+    {"drive holds the car's inputs as the panel would",
+     "scene Track\n"
+     "wait 1\n"
+     "expect field CarController speed < 1\n"
+     "drive gas=1\n"
+     "wait 3\n"
+     "expect field CarController gasInput == 1\n"
+     "expect field CarController speed > 20\n"
+     "drive gas=0 brake=1\n"
+     "until field CarController speed < 1 timeout 10\n"
+     "drive steer=-0.5\n"
+     "frames 1\n"
+     "expect field CarController brakeInput == 1   # unnamed inputs stay held\n"
+     "expect field CarController steerInput == -0.5\n"
+     "drive\n"
+     "frames 1\n"
+     "expect field CarController brakeInput == 0\n"
+     "drive boost=1\n"
+     "frames 1\n"
+     "expect field CarController boostInput == 2.5\n"
+     "set CarController canControl false\n"
+     "drive gas=1\n"
+     "frames 1\n"
+     "expect field CarController gasInput == 0   # a car that cannot be controlled is left "
+     "alone\n"},
     {"echo and screenshot only print",
      "echo \"hello there\"\n"
      "screenshot shot.png\n"},
@@ -218,6 +243,7 @@ const FailCase kFailing[] = {
     {"scene Lab\nset QaProbe panel null\nexpect field QaProbe panel.name == Panel\n",
      "FAIL line 3: expect field QaProbe panel.name == Panel: got panel is null"},
     {"expect pref Nope == 1\n", "FAIL line 1: expect pref Nope == 1: got missing"},
+    {"scene Lab\ndrive gas=1\n", "FAIL line 2: drive gas=1: got no car to drive"},
     {"prefs set Mode int 2\nexpect pref Mode missing\n",
      "FAIL line 2: expect pref Mode missing: got 2"},
     {"scene Lab\nexpect event Never\n", "FAIL line 2: expect event Never: got not logged"},
