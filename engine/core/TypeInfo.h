@@ -101,6 +101,8 @@ const ClassInfo& TypeOf() {
 }
 
 // Declares a component class to the registry: its name, its base, and GetType().
+// The registrar makes the class known by name at start-up, so a script can tell a misspelt class
+// from one that has no object yet.
 #define TV_CLASS(Name, Base)                                                       \
   template <class>                                                                 \
   friend const ::tv::ClassInfo& ::tv::TypeOf();                                    \
@@ -109,6 +111,7 @@ const ClassInfo& TypeOf() {
   using BaseClass = Base;                                                          \
   static constexpr const char* kTypeName = #Name;                                  \
   const ::tv::ClassInfo& GetType() const override { return ::tv::TypeOf<Name>(); } \
+  static inline const bool kTypeRegistered_ = (::tv::TypeOf<Name>(), true);        \
                                                                                    \
  private:
 

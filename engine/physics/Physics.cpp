@@ -102,14 +102,16 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
   }
 
   btScalar addSingleResult(btCollisionWorld::LocalConvexResult& cr, bool normalInWorldSpace) override {
-    // Shapes the sweep starts in are not reported, as with rays.
-    if (cr.m_hitFraction <= 1e-5f) return m_closestHitFraction;
     const auto* r = static_cast<const BodyRecord*>(cr.m_hitCollisionObject->getUserPointer());
+    const btVector3 nw = normalInWorldSpace ? cr.m_hitNormalLocal
+                                            : cr.m_hitCollisionObject->getWorldTransform().getBasis() * cr.m_hitNormalLocal;
+    // A shape the sweep starts touching counts only when the sweep moves into it; one it is
+    // leaving is not reported.
+    if (cr.m_hitFraction <= 1e-5f && glm::dot(FromBt(nw), direction) > -0.1f) return m_closestHitFraction;
     const int child = r->compound && cr.m_localShapeInfo ? cr.m_localShapeInfo->m_triangleIndex : 0;
     Collider* c = r->ColliderAt(child);
     if (!Accept(c, mask, triggers)) return m_closestHitFraction;
-    Vector3 n = FromBt(normalInWorldSpace ? cr.m_hitNormalLocal
-                                          : cr.m_hitCollisionObject->getWorldTransform().getBasis() * cr.m_hitNormalLocal);
+    const Vector3 n = FromBt(nw);
     m_closestHitFraction = cr.m_hitFraction;
     found = true;
     const float d = static_cast<float>(cr.m_hitFraction) * length;
@@ -150,7 +152,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   const float len = std::isfinite(maxDistance) ? maxDistance : kLongRay;
   PhysicsWorld::Impl* I = Ready();
   RayCallback cb(origin, d, len, layerMask, HitsTriggers(q), nullptr);
-  I->world.rayTest(ToBt(origin), ToBt(origin + d * len), cb);
+  RayTest(I->world, ToBt(origin), ToBt(origin + d * len), cb);
   if (!cb.hasHit()) return false;
   hit = cb.best;
   return true;
@@ -170,7 +172,7 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
   const float len = std::isfinite(maxDistance) ? maxDistance : kLongRay;
   PhysicsWorld::Impl* I = Ready();
   RayCallback cb(origin, d, len, layerMask, HitsTriggers(q), &out);
-  I->world.rayTest(ToBt(origin), ToBt(origin + d * len), cb);
+  RayTest(I->world, ToBt(origin), ToBt(origin + d * len), cb);
   std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
   return out;
 }

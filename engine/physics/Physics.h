@@ -23,7 +23,8 @@ struct Physics {
                                             float maxDistance = kInfiniteDistance,
                                             int layerMask = LayerMask::kDefaultRaycastLayers,
                                             QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
-  // A sphere swept along the direction; colliders it starts overlapping are not reported.
+  // A sphere swept along the direction. A collider it starts touching is reported (at distance 0)
+  // only when the sweep moves into it.
   static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
                          float maxDistance = kInfiniteDistance,
                          int layerMask = LayerMask::kDefaultRaycastLayers,

@@ -77,6 +77,10 @@ struct BodyRecord {
   }
 };
 
+// A ray through the world: boxes and spheres are tested exactly, other shapes by Bullet.
+void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& cb);
+
 // Object pose of the follow transform, with a local offset (collider centre) applied.
 btTransform PoseOf(const Transform* t, const Vector3& localOffset);
 

@@ -82,11 +82,7 @@ PhysicsWorld::Impl::Impl()
 
 PhysicsWorld::Impl::~Impl() {
   for (auto& r : records) {
-    if (r->kind == Kind::Body && r->rb && r->rb->hasWheels()) {
-      auto& w = r->rb->wheels();
-      if (w.vehicle && w.vehicle->vehicle) world.removeAction(w.vehicle->vehicle.get());
-      w.vehicle.reset();
-    }
+    if (r->kind == Kind::Body && r->rb && r->rb->hasWheels()) r->rb->wheels().vehicle.reset();
     RemoveFromWorld(*r);
   }
   records.clear();
@@ -146,7 +142,6 @@ void PhysicsWorld::Impl::AddToWorld(BodyRecord& r) {
 void PhysicsWorld::Impl::DropRecord(BodyRecord* r) {
   if (r->kind == Kind::Body && r->rb && r->rb->hasWheels()) {
     auto& w = r->rb->wheels();
-    if (w.vehicle && w.vehicle->vehicle) world.removeAction(w.vehicle->vehicle.get());
     w.vehicle.reset();
     w.topologyDirty = true;
   }
@@ -694,6 +689,9 @@ void PhysicsWorld::Impl::PushWheelInputs(float dt) {
       v->setBrake(s.drive != 0 ? 0 : s.brake * dt, s.bulletIndex);
       v->setSteeringValue(glm::radians(s.steerDeg), s.bulletIndex);
     }
+    // Before the step rather than as Bullet's after-step action: the suspension then balances
+    // gravity within the step, and a car at rest reads a velocity of zero.
+    v->updateVehicle(dt);
   }
 }
 

@@ -1,10 +1,6 @@
 #include "engine/physics/RaycastWheels.h"
 
-#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
-
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -33,9 +29,7 @@ class OwnRaycaster : public btVehicleRaycaster {
         return ClosestRayResultCallback::needsCollision(p);
       }
     } cb(from, to, self_);
-    cb.m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
-    world_->rayTest(from, to, cb);
-    if (getenv("TV_DBG")) fprintf(stderr, "ray %f %f %f -> %f %f %f hit=%d\n", from.x(), from.y(), from.z(), to.x(), to.y(), to.z(), cb.hasHit());
+    RayTest(*world_, from, to, cb);
     // The vehicle casts from each wheel's hard point; that tells which wheel hit what.
     if (vehicle)
       for (int i = 0; i < vehicle->getNumWheels() && static_cast<size_t>(i) < hits_->size(); ++i)
@@ -156,7 +150,6 @@ void PhysicsWorld::Impl::BuildVehicle(BodyRecord& r) {
   if (!w.vehicle) w.vehicle = std::make_unique<RaycastWheels::Vehicle>();
   RaycastWheels::Vehicle& v = *w.vehicle;
   if (v.vehicle && (w.topologyDirty || v.chassis != chassis)) {
-    world.removeAction(v.vehicle.get());
     v.vehicle.reset();
     v.raycaster.reset();
   }
@@ -185,7 +178,6 @@ void PhysicsWorld::Impl::BuildVehicle(BodyRecord& r) {
       ApplySetup(wi, s.setup, r.com);
       s.bulletIndex = idx++;
     }
-    world.addAction(v.vehicle.get());
     chassis->forceActivationState(DISABLE_DEACTIVATION);
     w.topologyDirty = false;
     return;

@@ -12,6 +12,8 @@ enum class RewardedOutcome { Complete, Close, Fail, Unavailable };
 // frame, after `latency` seconds of real time, since ads do not run on game time). The settings
 // belong to the device, not the game: they outlive a world, so a game restart keeps them.
 // Call-backs still pending when the world is torn down are dropped with it.
+// The other full-screen format (the app-open ad) answers like ShowInterstitial; medium rectangles
+// and the second network's banners load like LoadBanner.
 class AdSimulator {
  public:
   static AdSimulator& Get();

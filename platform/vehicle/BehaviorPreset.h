@@ -18,6 +18,9 @@ struct BehaviorPreset {
   float steerLow = 35.0f;          // maximum steer angle standing still ...
   float steerHigh = 16.0f;         // ... and at 150 km/h
   float steerSlideExtra = 10.0f;   // more lock while sliding, for counter-steer
+  float holdAngle = 35.0f;         // past this slide angle the rear grip comes back bit by bit
+  float slideDriveShare = 0.5f;    // of the drive the rear tyres take while sliding; the rest
+                                   // pushes the car along its travel
 
   static const BehaviorPreset& For(BehaviorType t);
 };

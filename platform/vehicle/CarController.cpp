@@ -179,7 +179,7 @@ void CarController::Drive(float dt) {
   // The slide angle: from the heading to the direction of travel, positive when travel is to the
   // right of the nose. Going backwards is no slide.
   float beta = 0;
-  if (planeSpeed > 1.0f && vf > 0)
+  if (planeSpeed > 1.0f && (vf > 0 || speed_ > kSlideMinSpeed))
     beta = glm::degrees(std::atan2(glm::dot(vPlane, right), glm::dot(vPlane, fwd)));
   slideAngle_ = beta;
   const float betaRate = (beta - prevSlideAngle_) / dt;
@@ -188,7 +188,7 @@ void CarController::Drive(float dt) {
   // Brake held at a standstill (or already rolling back) drives backwards.
   float throttle = fuelInput;
   float dir = 1;
-  if (brake > 0.05f && vf < 1.0f) {
+  if (brake > 0.05f && vf < 1.0f && speed_ < kSlideMinSpeed) {
     throttle = engineRunning ? brake : 0.0f;
     dir = -1;
     brake = 0;
@@ -215,7 +215,14 @@ void CarController::Drive(float dt) {
   if (!sliding_ && std::abs(beta) > kSlideEnter && speed_ > kSlideMinSpeed && grounded >= 2) sliding_ = true;
   if (sliding_ && (std::abs(beta) < kSlideExit || speed_ < kSlideEndSpeed)) sliding_ = false;
   const bool handOn = hand > 0.1f;
-  const float target = handOn ? P.handbrakeRearGrip : sliding_ ? P.slideRearGrip : 1.0f;
+  float target = 1.0f;
+  if (handOn) {
+    target = P.handbrakeRearGrip;
+  } else if (sliding_) {
+    // Past the hold angle the rear bites again, so a slide settles instead of spinning.
+    const float back = std::clamp((std::abs(beta) - P.holdAngle) / 25.0f, 0.0f, 1.0f);
+    target = P.slideRearGrip + (1.0f - P.slideRearGrip) * back;
+  }
   if (target < rearGripScale_)
     rearGripScale_ = target;
   else
@@ -228,6 +235,8 @@ void CarController::Drive(float dt) {
   if (sliding_) steerDeg += P.counterSteerAssist * beta;
   steerDeg = std::clamp(steerDeg, -lock, lock);
 
+  // While sliding, part of the drive pushes the car along its travel instead of spinning the rear.
+  const float driveShare = sliding_ && dir > 0 ? P.slideDriveShare : 1.0f;
   int rear = 0;
   for (size_t i = 0; i < wheels_.size(); ++i)
     if (wheels_[i] && !front_[i]) ++rear;
@@ -241,7 +250,7 @@ void CarController::Drive(float dt) {
       w->SetSteerAngle(steerDeg);
       w->SetGrip(tyreGrip * P.frontGrip);
     } else {
-      wheelDrive = rear > 0 && !handOn ? drive / static_cast<float>(rear) : 0.0f;
+      wheelDrive = rear > 0 && !handOn ? drive * driveShare / static_cast<float>(rear) : 0.0f;
       wheelBrake = brake * brakeForce * 0.2f + (rear > 0 ? hand * handbrakeForce / static_cast<float>(rear) : 0.0f);
       w->SetGrip(tyreGrip * P.rearGrip * rearGripScale_);
     }
@@ -252,11 +261,15 @@ void CarController::Drive(float dt) {
   const float m = rb->mass();
   if (sliding_ && grounded >= 2) {
     // Damp changes of the slide angle, and turn the car back before it spins.
-    const float guard = beta - std::clamp(beta, -P.maxSlideAngle, P.maxSlideAngle);
+    // Past 120 degrees the car has spun round; it is left to stop rather than turned further.
+    const float guard = std::abs(beta) > 120.0f ? 0.0f : beta - std::clamp(beta, -P.maxSlideAngle, P.maxSlideAngle);
     const float yawAcc = glm::radians(betaRate) * P.yawDamping + glm::radians(guard) * P.spinGuard;
     rb->AddTorque(up * yawAcc, ForceMode::Acceleration);
-    if (throttle > 0 && dir > 0 && speed_ < cap && planeSpeed > 0.1f)
-      rb->AddForce(vPlane / planeSpeed * (P.speedKeeping * throttle), ForceMode::Acceleration);
+    if (throttle > 0 && dir > 0 && speed_ < cap && planeSpeed > 0.1f && !handOn) {
+      const Vector3 along = vPlane / planeSpeed;
+      rb->AddForce(along * (P.speedKeeping * throttle), ForceMode::Acceleration);
+      rb->AddForce(along * (std::abs(drive) * (1.0f - driveShare)));
+    }
   }
 
   // Air drag and rolling resistance; a closed throttle also brakes a little through the engine.
@@ -265,7 +278,7 @@ void CarController::Drive(float dt) {
     const float fade = std::min(1.0f, planeSpeed / 0.5f);
     rb->AddForce(-vPlane / planeSpeed * (rollingResistance * m * kGravity * fade));
     if (throttle < 0.05f && std::abs(vf) > 0.01f)
-      rb->AddForce(-fwd * (std::copysign(1.0f, vf) * 0.02f * m * kGravity * std::min(1.0f, std::abs(vf))));
+      rb->AddForce(-fwd * (std::copysign(1.0f, vf) * 0.05f * m * kGravity * std::min(1.0f, std::abs(vf))));
   }
 
   // A made-up gearbox for the revs: the sound and the fuel burn follow them.

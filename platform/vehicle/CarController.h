@@ -47,7 +47,7 @@ class CarController : public MonoBehaviour {
   float engineForce = 6000;    // N at the driven wheels, at low speed
   float enginePower = 140000;  // W
   float brakeForce = 12000;    // N over all wheels
-  float handbrakeForce = 8000; // N over the rear wheels
+  float handbrakeForce = 3000; // N over the rear wheels
   float airDrag = 0.38f;       // N per (m/s)^2
   float rollingResistance = 0.015f;
   float maxReverseSpeed = 30;  // km/h

@@ -133,7 +133,8 @@ void BuildTrack(Scene&) {
 }  // namespace
 
 void InstallQaLab() {
-  SceneManager::SetBuildList({{"Boot", [](Scene&) {}}, {"Lab", BuildLab}, {"Other", BuildOther}});
+  SceneManager::SetBuildList(
+      {{"Boot", [](Scene&) {}}, {"Lab", BuildLab}, {"Other", BuildOther}, {"Track", BuildTrack}});
 }
 
 }  // namespace tv::test

@@ -214,3 +214,22 @@ TEST_F(LifecycleTest, set_parent_keeps_world_pose_or_local_values) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+class NeverMade : public MonoBehaviour {
+  TV_CLASS(NeverMade, MonoBehaviour)
+ public:
+  static void Reflect(Reflector<NeverMade>& r) { r.Op("Poke", &NeverMade::Poke); }
+  void Poke() {}
+};
+
+TEST(ClassRegistry, classes_are_known_by_name_before_any_object_exists) {
+  const ClassInfo* ci = ClassInfo::FindByName("NeverMade");
+  ASSERT_NE(ci, nullptr);
+  EXPECT_NE(ci->FindOp("Poke"), nullptr);
+  EXPECT_TRUE(ci->IsA(TypeOf<MonoBehaviour>()));
+  EXPECT_EQ(ClassInfo::FindByName("NeverMadeTypo"), nullptr);
+}
+}  // namespace
+}  // namespace tv

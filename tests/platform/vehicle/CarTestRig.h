@@ -28,7 +28,7 @@ struct CarTestRig {
     rb = c->GetComponent<Rigidbody>();
     Settle();
   }
-  void Settle() { Steps(50); }
+  void Settle() { Steps(100); }
   void Steps(int n) { tw.StepFrames(n, Time::fixedDeltaTime); }
   // Steps until cond() holds or the time runs out; true when it held.
   template <class F>
