@@ -287,7 +287,7 @@ QaScriptPlayer::Outcome QaScriptPlayer::Exec(const Command& c) {
       return Outcome::Good();
     case Kind::Expect: {
       ++expectations_;
-      const Eval e = Evaluate(c.cond, false);
+      const Eval e = Evaluate(c.cond);
       if (e.state == Eval::Error) return Outcome::Wrong(e.got);
       if (e.state == Eval::Fails) return Outcome::Failed(e.got);
       return Outcome::Good();
@@ -307,8 +307,7 @@ QaScriptPlayer::Outcome QaScriptPlayer::Until(const Command& c) {
   HeadlessRunner& r = *runner_;
   const long limit = std::lround(c.number * r.fps());
   for (long frame = 0;; ++frame) {
-    // A class is known once an object of it was made, so an unknown one may still appear.
-    const Eval e = Evaluate(c.cond, true);
+    const Eval e = Evaluate(c.cond);
     if (e.state == Eval::Holds) return Outcome::Good();
     if (e.state == Eval::Error) return Outcome::Wrong(e.got);
     if (frame >= limit) return Outcome::Failed(e.got);
@@ -389,12 +388,12 @@ QaScriptPlayer::Outcome QaScriptPlayer::Teleport(const Command& c) {
   return Outcome::Good();
 }
 
-QaScriptPlayer::Eval QaScriptPlayer::Evaluate(const Condition& c, bool lenient) {
+QaScriptPlayer::Eval QaScriptPlayer::Evaluate(const Condition& c) {
   auto holds = [](bool ok, std::string got) {
     return Eval{ok ? Eval::Holds : Eval::Fails, std::move(got)};
   };
   auto problem = [&](const LookupProblem& p) {
-    if (!p.error.empty() && !(lenient && p.unknownClass)) return Eval{Eval::Error, p.error};
+    if (!p.error.empty()) return Eval{Eval::Error, p.error};
     return Eval{Eval::Fails, p.missing.empty() ? p.error : p.missing};
   };
   auto compare = [&](const Scalar& actual) {

@@ -55,7 +55,7 @@ class QaScriptPlayer {
 
  private:
   Outcome Exec(const Command& c);
-  Eval Evaluate(const Condition& c, bool lenient);
+  Eval Evaluate(const Condition& c);
   Outcome Until(const Command& c);
   Outcome Call(const Command& c);
   Outcome Set(const Command& c);

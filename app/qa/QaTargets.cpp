@@ -203,7 +203,6 @@ Object* FindTarget(const std::string& spec, LookupProblem& p) {
   const ClassInfo* cls = ComponentClass(className);
   if (!cls) {
     p.error = fmt::format("unknown class {}", className);
-    p.unknownClass = true;
     return nullptr;
   }
   Object* obj = FindComponent(*cls, index);
@@ -227,6 +226,17 @@ FieldSpot FindFieldPath(Object* start, const std::string& dotted, LookupProblem&
       p.error = fmt::format("'{}': an empty field name", dotted);
       return {};
     }
+  // Vector members are registered per axis under dotted names ("anchoredPosition.x"), so the
+  // longest field name that matches wins over following objects.
+  for (size_t k = 0; k + 1 < segs.size(); ++k) {
+    LookupProblem quiet;
+    Object* owner = FollowObjects(start, segs, 0, k, quiet);
+    if (!owner) break;
+    std::string name = segs[k];
+    for (size_t i = k + 1; i < segs.size(); ++i) name += "." + segs[i];
+    Step s;
+    if (StepFrom(owner, name, s, quiet) && !s.object) return s.field;
+  }
   Object* obj = FollowObjects(start, segs, 0, segs.size() - 1, p);
   if (!obj) return {};
   Step s;

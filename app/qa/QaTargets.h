@@ -16,7 +16,6 @@ namespace tv::qa {
 struct LookupProblem {
   std::string error;
   std::string missing;
-  bool unknownClass = false;  // classes are known once an object of theirs was made
   bool ok() const { return error.empty() && missing.empty(); }
 };
 

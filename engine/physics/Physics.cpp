@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -107,6 +109,7 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
                                             : cr.m_hitCollisionObject->getWorldTransform().getBasis() * cr.m_hitNormalLocal;
     // A shape the sweep starts touching counts only when the sweep moves into it; one it is
     // leaving is not reported.
+    if (getenv("TV_DBG")) fprintf(stderr, "sweep hit frac=%f n=%f %f %f\n", (double)cr.m_hitFraction, (double)nw.x(), (double)nw.y(), (double)nw.z());
     if (cr.m_hitFraction <= 1e-5f && glm::dot(FromBt(nw), direction) > -0.1f) return m_closestHitFraction;
     const int child = r->compound && cr.m_localShapeInfo ? cr.m_localShapeInfo->m_triangleIndex : 0;
     Collider* c = r->ColliderAt(child);

@@ -12,6 +12,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/EventSystem.h"
+#include "engine/ui/RectTransform.h"
 #include "platform/ads/AdSimulator.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/vehicle/TestCar.h"
@@ -106,6 +107,7 @@ void BuildLab(Scene&) {
   GameObject* caption = GameObject::Create("Caption", canvas->transform());
   auto* text = caption->AddComponent<Text>();
   text->text = "Hello";
+  caption->AddComponent<RectTransform>()->SetAnchoredPosition({12, 34});
 
   probe->panel = panel;
   probe->caption = text;

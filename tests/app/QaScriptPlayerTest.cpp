@@ -59,6 +59,7 @@ const Case kPassing[] = {
      "expect field QaProbe panel == Panel\n"
      "expect field QaProbe panel != null\n"
      "expect field QaProbe caption.text == \"Hello\"\n"
+     "expect field QaProbe caption.anchoredPosition.y == 34   # an axis field with a dotted name\n"
      "expect field QaProbe panel.CanvasGroup.interactable == false\n"
      "expect field QaProbe.caption text == Hello\n"
      "expect text QaProbe.caption == \"Hello\"\n"
@@ -294,6 +295,7 @@ const FailCase kErrors[] = {
     // Names the game does not have.
     {"scene Nowhere\n", "ERROR line 1: unknown scene Nowhere"},
     {"scene Lab\nexpect field NoSuchClass x == 1\n", "ERROR line 2: unknown class NoSuchClass"},
+    {"scene Lab\nuntil active NoSuchClass timeout 5\n", "ERROR line 2: unknown class NoSuchClass"},
     {"scene Lab\nexpect field QaProbe nope == 1\n",
      "ERROR line 2: no field nope on QaProbe on Probe"},
     {"scene Lab\ncall QaProbe Fly\n", "ERROR line 2: no operation Fly on QaProbe on Probe"},
@@ -331,7 +333,7 @@ TEST(QaScriptPlayer, pass_line_counts_expectations_and_untils) {
 }
 
 TEST(QaScriptPlayer, until_waits_for_a_class_that_appears_later) {
-  // The registry learns a class when its first object is made, 0.2 s after the call here.
+  // Its first object is made 0.2 s after the call.
   const Result r =
       Play("scene Lab\ncall QaProbe SpawnLatecomer\nuntil active QaLatecomer timeout 1\n");
   EXPECT_EQ(r.code, 0) << r.out;
