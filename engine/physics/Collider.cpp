@@ -67,7 +67,8 @@ Bounds Collider::bounds() const {
 bool Collider::ContainsPoint(const Vector3& worldPoint) const {
   const Vector3 s = transform->lossyScale();
   if (s.x == 0 || s.y == 0 || s.z == 0) return false;
-  const Vector3 local = glm::inverse(transform->rotation()) * (worldPoint - transform->position()) / s;
+  const Vector3 local =
+      glm::inverse(transform->rotation()) * (worldPoint - transform->position()) / s;
   return ContainsLocal(local - center_);
 }
 

@@ -22,7 +22,9 @@ std::array<std::string, 32> BuiltIn() {
 
 std::array<std::string, 32>& Names() {
   static std::array<std::string, 32> names = BuiltIn();
-  RegisterStaticReset("LayerMask::names", [] { names = BuiltIn(); });
+  static const bool once =
+      (RegisterStaticReset("LayerMask::names", [] { names = BuiltIn(); }), true);
+  (void)once;
   return names;
 }
 
@@ -52,7 +54,8 @@ int LayerMask::GetMask(std::initializer_list<std::string> names) {
 
 void LayerMask::SetLayerName(int layer, const std::string& name) {
   if (layer < 0 || layer >= 32) {
-    Debug::LogError(fmt::format("Layer {} is out of range 0..31; the name {} is not set", layer, name));
+    Debug::LogError(
+        fmt::format("Layer {} is out of range 0..31; the name {} is not set", layer, name));
     return;
   }
   Names()[static_cast<size_t>(layer)] = name;

@@ -18,7 +18,9 @@ struct OwnedMeshShape : btBvhTriangleMeshShape {
 
 }  // namespace
 
-void MeshCollider::Reflect(Reflector<MeshCollider>& r) { r.Property("triangleCount", &MeshCollider::triangleCount); }
+void MeshCollider::Reflect(Reflector<MeshCollider>& r) {
+  r.Property("triangleCount", &MeshCollider::triangleCount);
+}
 
 MeshCollider::~MeshCollider() = default;
 
@@ -61,7 +63,8 @@ btCollisionShape* MeshCollider::MakeShape(const Vector3& scale) const {
     const Vector3 a = vertices_[static_cast<size_t>(indices_[i])] * scale;
     const Vector3 b = vertices_[static_cast<size_t>(indices_[i + 1])] * scale;
     const Vector3 c = vertices_[static_cast<size_t>(indices_[i + 2])] * scale;
-    mesh->addTriangle(btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), btVector3(c.x, c.y, c.z), false);
+    mesh->addTriangle(btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), btVector3(c.x, c.y, c.z),
+                      false);
   }
   return new OwnedMeshShape(mesh);
 }

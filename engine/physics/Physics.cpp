@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <set>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorldImpl.h"
@@ -41,7 +39,8 @@ RaycastHit MakeHit(Collider* c, const Vector3& point, const Vector3& normal, flo
 }
 
 struct RayCallback : btCollisionWorld::RayResultCallback {
-  RayCallback(const Vector3& o, const Vector3& dir, float len, int m, bool trig, std::vector<RaycastHit>* all)
+  RayCallback(const Vector3& o, const Vector3& dir, float len, int m, bool trig,
+              std::vector<RaycastHit>* all)
       : origin(o), direction(dir), length(len), mask(m), triggers(trig), out(all) {}
   Vector3 origin, direction;
   float length;
@@ -65,7 +64,8 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
     Collider* c = r->ColliderAt(child);
     if (!Accept(c, mask, triggers) || c->ContainsPoint(origin)) return m_closestHitFraction;
     Vector3 n = FromBt(normalInWorldSpace ? lr.m_hitNormalLocal
-                                          : lr.m_collisionObject->getWorldTransform().getBasis() * lr.m_hitNormalLocal);
+                                          : lr.m_collisionObject->getWorldTransform().getBasis() *
+                                                lr.m_hitNormalLocal);
     n = Normalized(n);
     const float d = static_cast<float>(lr.m_hitFraction) * length;
     RaycastHit h = MakeHit(c, origin + direction * d, n, d);
@@ -81,9 +81,15 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
 };
 
 struct SweepCallback : btCollisionWorld::ConvexResultCallback {
-  SweepCallback(const Vector3& o, const Vector3& dir, float len, int m, bool trig, const BodyRecord* skip,
-                const Rigidbody* skipBody)
-      : origin(o), direction(dir), length(len), mask(m), triggers(trig), skipRecord(skip), skipRb(skipBody) {}
+  SweepCallback(const Vector3& o, const Vector3& dir, float len, int m, bool trig,
+                const BodyRecord* skip, const Rigidbody* skipBody)
+      : origin(o),
+        direction(dir),
+        length(len),
+        mask(m),
+        triggers(trig),
+        skipRecord(skip),
+        skipRb(skipBody) {}
   Vector3 origin, direction;
   float length;
   int mask;
@@ -103,14 +109,17 @@ struct SweepCallback : btCollisionWorld::ConvexResultCallback {
     return true;
   }
 
-  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& cr, bool normalInWorldSpace) override {
+  btScalar addSingleResult(btCollisionWorld::LocalConvexResult& cr,
+                           bool normalInWorldSpace) override {
     const auto* r = static_cast<const BodyRecord*>(cr.m_hitCollisionObject->getUserPointer());
-    const btVector3 nw = normalInWorldSpace ? cr.m_hitNormalLocal
-                                            : cr.m_hitCollisionObject->getWorldTransform().getBasis() * cr.m_hitNormalLocal;
+    const btVector3 nw =
+        normalInWorldSpace
+            ? cr.m_hitNormalLocal
+            : cr.m_hitCollisionObject->getWorldTransform().getBasis() * cr.m_hitNormalLocal;
     // A shape the sweep starts touching counts only when the sweep moves into it; one it is
     // leaving is not reported.
-    if (getenv("TV_DBG")) fprintf(stderr, "sweep hit frac=%f n=%f %f %f\n", (double)cr.m_hitFraction, (double)nw.x(), (double)nw.y(), (double)nw.z());
-    if (cr.m_hitFraction <= 1e-5f && glm::dot(FromBt(nw), direction) > -0.1f) return m_closestHitFraction;
+    if (cr.m_hitFraction <= 1e-5f && glm::dot(FromBt(nw), direction) > -0.1f)
+      return m_closestHitFraction;
     const int child = r->compound && cr.m_localShapeInfo ? cr.m_localShapeInfo->m_triangleIndex : 0;
     Collider* c = r->ColliderAt(child);
     if (!Accept(c, mask, triggers)) return m_closestHitFraction;
@@ -129,8 +138,8 @@ PhysicsWorld::Impl* Ready() {
   return &w.impl();
 }
 
-bool Sweep(btConvexShape& shape, const btTransform& from, const Vector3& dir, float maxDistance, RaycastHit& hit,
-           int mask, QueryTriggerInteraction q, const Collider* ignore) {
+bool Sweep(btConvexShape& shape, const btTransform& from, const Vector3& dir, float maxDistance,
+           RaycastHit& hit, int mask, QueryTriggerInteraction q, const Collider* ignore) {
   const Vector3 d = Normalized(dir);
   if (d == Vector3(0)) return false;
   const float len = std::isfinite(maxDistance) ? std::max(0.0f, maxDistance) : kLongRay;
@@ -148,8 +157,8 @@ bool Sweep(btConvexShape& shape, const btTransform& from, const Vector3& dir, fl
 
 }  // namespace
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit, float maxDistance,
-                      int layerMask, QueryTriggerInteraction q) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
+                      float maxDistance, int layerMask, QueryTriggerInteraction q) {
   const Vector3 d = Normalized(direction);
   if (d == Vector3(0) || !(maxDistance > 0)) return false;
   const float len = std::isfinite(maxDistance) ? maxDistance : kLongRay;
@@ -161,14 +170,15 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   return true;
 }
 
-bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance, int layerMask,
-                      QueryTriggerInteraction q) {
+bool Physics::Raycast(const Vector3& origin, const Vector3& direction, float maxDistance,
+                      int layerMask, QueryTriggerInteraction q) {
   RaycastHit h;
   return Raycast(origin, direction, h, maxDistance, layerMask, q);
 }
 
-std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction, float maxDistance,
-                                            int layerMask, QueryTriggerInteraction q) {
+std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3& direction,
+                                            float maxDistance, int layerMask,
+                                            QueryTriggerInteraction q) {
   std::vector<RaycastHit> out;
   const Vector3 d = Normalized(direction);
   if (d == Vector3(0) || !(maxDistance > 0)) return out;
@@ -176,19 +186,23 @@ std::vector<RaycastHit> Physics::RaycastAll(const Vector3& origin, const Vector3
   PhysicsWorld::Impl* I = Ready();
   RayCallback cb(origin, d, len, layerMask, HitsTriggers(q), &out);
   RayTest(I->world, ToBt(origin), ToBt(origin + d * len), cb);
-  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+  std::stable_sort(out.begin(), out.end(), [](const RaycastHit& a, const RaycastHit& b) {
+    return a.distance < b.distance;
+  });
   return out;
 }
 
-bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                         float maxDistance, int layerMask, QueryTriggerInteraction q) {
+bool Physics::SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                         RaycastHit& hit, float maxDistance, int layerMask,
+                         QueryTriggerInteraction q) {
   btSphereShape s(std::max(0.001f, radius));
-  return Sweep(s, MakeBt(origin, QuatIdentity()), direction, maxDistance, hit, layerMask, q, nullptr);
+  return Sweep(s, MakeBt(origin, QuatIdentity()), direction, maxDistance, hit, layerMask, q,
+               nullptr);
 }
 
-bool Physics::CapsuleCast(const Vector3& p1, const Vector3& p2, float radius, const Vector3& direction,
-                          RaycastHit& hit, float maxDistance, int layerMask, QueryTriggerInteraction q,
-                          const Collider* ignore) {
+bool Physics::CapsuleCast(const Vector3& p1, const Vector3& p2, float radius,
+                          const Vector3& direction, RaycastHit& hit, float maxDistance,
+                          int layerMask, QueryTriggerInteraction q, const Collider* ignore) {
   const Vector3 axis = p2 - p1;
   const float h = Magnitude(axis);
   const Vector3 mid = (p1 + p2) * 0.5f;
@@ -241,7 +255,8 @@ std::vector<Collider*> Physics::OverlapSphere(const Vector3& center, float radiu
   cb.triggers = HitsTriggers(q);
   cb.out = &out;
   I->world.contactTest(&probe, cb);
-  std::sort(out.begin(), out.end(), [](Collider* a, Collider* b) { return a->physicsSeq_ < b->physicsSeq_; });
+  std::sort(out.begin(), out.end(),
+            [](Collider* a, Collider* b) { return a->physicsSeq_ < b->physicsSeq_; });
   return out;
 }
 

@@ -19,14 +19,14 @@ struct Physics {
                       int layerMask = LayerMask::kDefaultRaycastLayers,
                       QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   // Every hit along the ray, nearest first.
-  static std::vector<RaycastHit> RaycastAll(const Vector3& origin, const Vector3& direction,
-                                            float maxDistance = kInfiniteDistance,
-                                            int layerMask = LayerMask::kDefaultRaycastLayers,
-                                            QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  static std::vector<RaycastHit> RaycastAll(
+      const Vector3& origin, const Vector3& direction, float maxDistance = kInfiniteDistance,
+      int layerMask = LayerMask::kDefaultRaycastLayers,
+      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   // A sphere swept along the direction. A collider it starts touching is reported (at distance 0)
   // only when the sweep moves into it.
-  static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction, RaycastHit& hit,
-                         float maxDistance = kInfiniteDistance,
+  static bool SphereCast(const Vector3& origin, float radius, const Vector3& direction,
+                         RaycastHit& hit, float maxDistance = kInfiniteDistance,
                          int layerMask = LayerMask::kDefaultRaycastLayers,
                          QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
   // A capsule between the centres of its two caps, swept along the direction. `ignore` (and every
@@ -37,9 +37,9 @@ struct Physics {
                           QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal,
                           const Collider* ignore = nullptr);
   // Colliders whose shape overlaps the sphere.
-  static std::vector<Collider*> OverlapSphere(const Vector3& center, float radius,
-                                              int layerMask = LayerMask::kAllLayers,
-                                              QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
+  static std::vector<Collider*> OverlapSphere(
+      const Vector3& center, float radius, int layerMask = LayerMask::kAllLayers,
+      QueryTriggerInteraction q = QueryTriggerInteraction::UseGlobal);
 
   static void IgnoreLayerCollision(int layer1, int layer2, bool ignore = true);
   static bool GetIgnoreLayerCollision(int layer1, int layer2);

@@ -4,8 +4,9 @@
 // Frames: positions, rotations and vectors go to Bullet unchanged. Bullet's algebra (quaternions,
 // cross products, the solver) does not depend on which handedness a frame is drawn in; what the
 // engine fixes is the sense of rotation, and that is the algebra's: a positive turn about +Y takes
-// +Z (forward) towards +X (right), in the engine and in Bullet alike. So the bridge is the identity,
-// kept in these helpers so that it stays in one place, and game code never sees Bullet's types.
+// +Z (forward) towards +X (right), in the engine and in Bullet alike. So the bridge is the
+// identity, kept in these helpers so that it stays in one place, and game code never sees Bullet's
+// types.
 #include <btBulletDynamicsCommon.h>
 
 #include <memory>
@@ -31,7 +32,9 @@ inline Quaternion FromBt(const btQuaternion& q) {
   return Quaternion(static_cast<float>(q.w()), static_cast<float>(q.x()), static_cast<float>(q.y()),
                     static_cast<float>(q.z()));
 }
-inline btTransform MakeBt(const Vector3& p, const Quaternion& q) { return btTransform(ToBt(q), ToBt(p)); }
+inline btTransform MakeBt(const Vector3& p, const Quaternion& q) {
+  return btTransform(ToBt(q), ToBt(p));
+}
 
 // Broadphase groups: statics never pair with statics or kinematics; triggers pair with all.
 enum Group : int {

@@ -71,9 +71,7 @@ bool LayerFilter::needBroadphaseCollision(btBroadphaseProxy* a, btBroadphaseProx
 // ---- Impl ----
 
 PhysicsWorld::Impl::Impl()
-    : dispatcher(&config, this),
-      world(&dispatcher, &broadphase, &solver, &config),
-      filter(this) {
+    : dispatcher(&config, this), world(&dispatcher, &broadphase, &solver, &config), filter(this) {
   world.setGravity(btVector3(0, -9.81f, 0));
   world.getPairCache()->setOverlapFilterCallback(&filter);
   // Statics and sleeping bodies keep their boxes; we refresh the ones we move ourselves.
@@ -192,15 +190,17 @@ void PhysicsWorld::Impl::Resolve(Collider* c) {
     return;
   }
   if (rb && c->staticOnly() && !rb->isKinematic())
-    Debug::LogError(fmt::format("{}: a triangle mesh collider cannot move with a dynamic body; it stays "
-                                "where it is",
-                                c->gameObject->name()));
+    Debug::LogError(
+        fmt::format("{}: a triangle mesh collider cannot move with a dynamic body; it stays "
+                    "where it is",
+                    c->gameObject->name()));
   if (rb && !c->staticOnly()) {
     BodyRecord* r = bodyOf[rb];
     auto& v = r->colliders;
-    v.insert(std::upper_bound(v.begin(), v.end(), c,
-                              [](Collider* x, Collider* y) { return x->physicsSeq_ < y->physicsSeq_; }),
-             c);
+    v.insert(
+        std::upper_bound(v.begin(), v.end(), c,
+                         [](Collider* x, Collider* y) { return x->physicsSeq_ < y->physicsSeq_; }),
+        c);
     c->record_ = r;
     r->dirty = true;
     recordsDirty = true;
@@ -252,7 +252,8 @@ void PhysicsWorld::Impl::BuildSingle(BodyRecord& r) {
   o->setFriction(std::sqrt(std::max(0.0f, c->friction())));
   o->setRestitution(std::sqrt(std::clamp(c->bounciness(), 0.0f, 1.0f)));
   if (r.kind == Kind::Trigger) {
-    o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE | btCollisionObject::CF_KINEMATIC_OBJECT);
+    o->setCollisionFlags(btCollisionObject::CF_NO_CONTACT_RESPONSE |
+                         btCollisionObject::CF_KINEMATIC_OBJECT);
     o->forceActivationState(DISABLE_DEACTIVATION);
   } else {
     o->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
@@ -298,7 +299,8 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& r) {
     const Vector3 rel = inv * (centre - origin) - com;
     const Quaternion relRot = inv * c->transform->rotation();
     locals.push_back(MakeBt(rel, relRot));
-    if (glm::length(rel) > 1e-5f || std::abs(std::abs(relRot.w) - 1.0f) > 1e-6f) needCompound = true;
+    if (glm::length(rel) > 1e-5f || std::abs(std::abs(relRot.w) - 1.0f) > 1e-6f)
+      needCompound = true;
   }
   std::unique_ptr<btCollisionShape> oldShape = std::move(r.shape);
   if (r.colliders.empty()) {
@@ -310,7 +312,8 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& r) {
     r.compound = false;
   } else {
     auto comp = std::make_unique<btCompoundShape>(true, static_cast<int>(r.colliders.size()));
-    for (size_t i = 0; i < r.childShapes.size(); ++i) comp->addChildShape(locals[i], r.childShapes[i].get());
+    for (size_t i = 0; i < r.childShapes.size(); ++i)
+      comp->addChildShape(locals[i], r.childShapes[i].get());
     r.shape = std::move(comp);
     r.compound = true;
   }
@@ -342,8 +345,8 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& r) {
     b->setFriction(std::sqrt(std::max(0.0f, r.colliders[0]->friction())));
     b->setRestitution(std::sqrt(std::clamp(r.colliders[0]->bounciness(), 0.0f, 1.0f)));
   }
-  int flags = b->getCollisionFlags() & ~(btCollisionObject::CF_KINEMATIC_OBJECT |
-                                          btCollisionObject::CF_NO_CONTACT_RESPONSE);
+  int flags = b->getCollisionFlags() &
+              ~(btCollisionObject::CF_KINEMATIC_OBJECT | btCollisionObject::CF_NO_CONTACT_RESPONSE);
   if (kin) flags |= btCollisionObject::CF_KINEMATIC_OBJECT;
   if (r.colliders.empty()) flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
   b->setCollisionFlags(flags);
@@ -570,8 +573,12 @@ void PhysicsWorld::Impl::GatherEvents() {
     Collider* b = ps.b.get();
     const bool touching = ps.lastStep == step && a && b;
     std::vector<Event>* out = !touching ? &exits : ps.fresh ? &enters : &stays;
-    EventKind ka = ps.trigger ? (!touching ? EventKind::TriggerExit : ps.fresh ? EventKind::TriggerEnter : EventKind::TriggerStay)
-                              : (!touching ? EventKind::CollisionExit : ps.fresh ? EventKind::CollisionEnter : EventKind::CollisionStay);
+    EventKind ka = ps.trigger ? (!touching  ? EventKind::TriggerExit
+                                 : ps.fresh ? EventKind::TriggerEnter
+                                            : EventKind::TriggerStay)
+                              : (!touching  ? EventKind::CollisionExit
+                                 : ps.fresh ? EventKind::CollisionEnter
+                                            : EventKind::CollisionStay);
     ps.fresh = false;
     if (a && b) {
       Event ea{ka, ps.a, ps.b, {}};
@@ -600,9 +607,12 @@ void PhysicsWorld::Impl::GatherEvents() {
     }
     if (!touching) pairs.erase(key);
   }
-  queue.insert(queue.end(), std::make_move_iterator(enters.begin()), std::make_move_iterator(enters.end()));
-  queue.insert(queue.end(), std::make_move_iterator(stays.begin()), std::make_move_iterator(stays.end()));
-  queue.insert(queue.end(), std::make_move_iterator(exits.begin()), std::make_move_iterator(exits.end()));
+  queue.insert(queue.end(), std::make_move_iterator(enters.begin()),
+               std::make_move_iterator(enters.end()));
+  queue.insert(queue.end(), std::make_move_iterator(stays.begin()),
+               std::make_move_iterator(stays.end()));
+  queue.insert(queue.end(), std::make_move_iterator(exits.begin()),
+               std::make_move_iterator(exits.end()));
 }
 
 void PhysicsWorld::Impl::DeliverOne(const Event& e) {
@@ -622,12 +632,24 @@ void PhysicsWorld::Impl::DeliverOne(const Event& e) {
       if (!c || !Alive(go)) continue;
       if (!e.other) return;
       switch (e.kind) {
-        case EventKind::TriggerEnter: c->OnTriggerEnter(other); break;
-        case EventKind::TriggerStay: c->OnTriggerStay(other); break;
-        case EventKind::TriggerExit: c->OnTriggerExit(other); break;
-        case EventKind::CollisionEnter: c->OnCollisionEnter(e.collision); break;
-        case EventKind::CollisionStay: c->OnCollisionStay(e.collision); break;
-        case EventKind::CollisionExit: c->OnCollisionExit(e.collision); break;
+        case EventKind::TriggerEnter:
+          c->OnTriggerEnter(other);
+          break;
+        case EventKind::TriggerStay:
+          c->OnTriggerStay(other);
+          break;
+        case EventKind::TriggerExit:
+          c->OnTriggerExit(other);
+          break;
+        case EventKind::CollisionEnter:
+          c->OnCollisionEnter(e.collision);
+          break;
+        case EventKind::CollisionStay:
+          c->OnCollisionStay(e.collision);
+          break;
+        case EventKind::CollisionExit:
+          c->OnCollisionExit(e.collision);
+          break;
       }
     }
   }
@@ -755,7 +777,8 @@ void PhysicsWorld::AddBody(Rigidbody* rb) {
   // Colliders below it now belong to it (or ride on it, for triggers).
   for (Collider* c : I.colliders)
     if (c->transform == rb->transform || c->transform->IsChildOf(rb->transform))
-      if (std::find(I.pending.begin(), I.pending.end(), c) == I.pending.end()) I.pending.push_back(c);
+      if (std::find(I.pending.begin(), I.pending.end(), c) == I.pending.end())
+        I.pending.push_back(c);
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody* rb) {
@@ -773,7 +796,8 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
     const bool below = c->transform == rb->transform || c->transform->IsChildOf(rb->transform);
     const bool rides = c->record_ && c->record_->rb == rb;
     if (below || rides)
-      if (std::find(I.pending.begin(), I.pending.end(), c) == I.pending.end()) I.pending.push_back(c);
+      if (std::find(I.pending.begin(), I.pending.end(), c) == I.pending.end())
+        I.pending.push_back(c);
   }
 }
 

@@ -14,7 +14,8 @@ namespace physics_detail {
 
 class LayerDispatcher : public btCollisionDispatcher {
  public:
-  LayerDispatcher(btCollisionConfiguration* c, PhysicsWorld::Impl* w) : btCollisionDispatcher(c), w_(w) {}
+  LayerDispatcher(btCollisionConfiguration* c, PhysicsWorld::Impl* w)
+      : btCollisionDispatcher(c), w_(w) {}
   bool needsCollision(const btCollisionObject* a, const btCollisionObject* b) override;
 
  private:
@@ -30,7 +31,14 @@ class LayerFilter : public btOverlapFilterCallback {
   PhysicsWorld::Impl* w_;
 };
 
-enum class EventKind { TriggerEnter, TriggerStay, TriggerExit, CollisionEnter, CollisionStay, CollisionExit };
+enum class EventKind {
+  TriggerEnter,
+  TriggerStay,
+  TriggerExit,
+  CollisionEnter,
+  CollisionStay,
+  CollisionExit
+};
 
 struct Event {
   EventKind kind;

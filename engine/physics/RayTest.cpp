@@ -8,7 +8,8 @@ namespace {
 
 // Slab test against a box in its own frame. Bullet's general convex ray test loses precision on
 // large boxes (a 4 km ground box lets wheel rays through), and this is cheaper as well.
-bool RayBox(const btVector3& o, const btVector3& d, const btVector3& half, btScalar& t, btVector3& n) {
+bool RayBox(const btVector3& o, const btVector3& d, const btVector3& half, btScalar& t,
+            btVector3& n) {
   btScalar tmin = 0, tmax = 1;
   int axis = -1;
   btScalar sign = 0;

@@ -14,18 +14,21 @@ namespace {
 // Wheel rays skip their own chassis and triggers before any narrow-phase work.
 class OwnRaycaster : public btVehicleRaycaster {
  public:
-  OwnRaycaster(btDynamicsWorld* w, const btCollisionObject* self, std::vector<const btCollisionObject*>* hits)
+  OwnRaycaster(btDynamicsWorld* w, const btCollisionObject* self,
+               std::vector<const btCollisionObject*>* hits)
       : world_(w), self_(self), hits_(hits) {}
   btRaycastVehicle* vehicle = nullptr;
 
-  void* castRay(const btVector3& from, const btVector3& to, btVehicleRaycasterResult& result) override {
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override {
     struct Callback : btCollisionWorld::ClosestRayResultCallback {
       Callback(const btVector3& a, const btVector3& b, const btCollisionObject* s)
           : ClosestRayResultCallback(a, b), self(s) {}
       const btCollisionObject* self;
       bool needsCollision(btBroadphaseProxy* p) const override {
         const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (o == self || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE)) return false;
+        if (o == self || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
+          return false;
         return ClosestRayResultCallback::needsCollision(p);
       }
     } cb(from, to, self_);
@@ -113,7 +116,9 @@ void RaycastWheels::SetInputs(int id, float driveForce, float brakeForce, float 
   s.steerDeg = steerDegrees;
 }
 
-float RaycastWheels::steer(int id) const { return Has(id) ? slots_[static_cast<size_t>(id)].steerDeg : 0.0f; }
+float RaycastWheels::steer(int id) const {
+  return Has(id) ? slots_[static_cast<size_t>(id)].steerDeg : 0.0f;
+}
 
 const WheelState& RaycastWheels::state(int id) const {
   static const WheelState none;
@@ -173,8 +178,9 @@ void PhysicsWorld::Impl::BuildVehicle(BodyRecord& r) {
         s.bulletIndex = -1;
         continue;
       }
-      btWheelInfo& wi = v.vehicle->addWheel(ToBt(s.setup.mount - r.com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
-                                            s.setup.suspensionDistance, s.setup.radius, v.tuning, false);
+      btWheelInfo& wi =
+          v.vehicle->addWheel(ToBt(s.setup.mount - r.com), btVector3(0, -1, 0), btVector3(-1, 0, 0),
+                              s.setup.suspensionDistance, s.setup.radius, v.tuning, false);
       ApplySetup(wi, s.setup, r.com);
       s.bulletIndex = idx++;
     }
@@ -183,7 +189,8 @@ void PhysicsWorld::Impl::BuildVehicle(BodyRecord& r) {
     return;
   }
   for (auto& s : w.slots())
-    if (s.used && s.bulletIndex >= 0) ApplySetup(v.vehicle->getWheelInfo(s.bulletIndex), s.setup, r.com);
+    if (s.used && s.bulletIndex >= 0)
+      ApplySetup(v.vehicle->getWheelInfo(s.bulletIndex), s.setup, r.com);
 }
 
 void PhysicsWorld::Impl::ReadWheels(BodyRecord& r, float dt) {
@@ -202,7 +209,8 @@ void PhysicsWorld::Impl::ReadWheels(BodyRecord& r, float dt) {
     st.skid = st.grounded ? std::clamp(1.0f - static_cast<float>(wi.m_skidInfo), 0.0f, 1.0f) : 0.0f;
     const Vector3 fwd = q * (AngleAxis(s.steerDeg, Vec3::up) * Vec3::forward);
     const Vector3 side = glm::cross(up, fwd);
-    Vector3 point = r.follow->position() + q * (s.setup.mount + Vector3(0, -st.suspensionLength - s.setup.radius, 0));
+    Vector3 point = r.follow->position() +
+                    q * (s.setup.mount + Vector3(0, -st.suspensionLength - s.setup.radius, 0));
     st.ground = nullptr;
     if (st.grounded) {
       point = FromBt(wi.m_raycastInfo.m_contactPointWS);
@@ -210,10 +218,12 @@ void PhysicsWorld::Impl::ReadWheels(BodyRecord& r, float dt) {
       st.contactNormal = FromBt(wi.m_raycastInfo.m_contactNormalWS);
       const size_t hi = static_cast<size_t>(s.bulletIndex);
       if (hi < w.vehicle->hits.size())
-        if (const BodyRecord* g = static_cast<const BodyRecord*>(w.vehicle->hits[hi] ? w.vehicle->hits[hi]->getUserPointer() : nullptr))
+        if (const BodyRecord* g = static_cast<const BodyRecord*>(
+                w.vehicle->hits[hi] ? w.vehicle->hits[hi]->getUserPointer() : nullptr))
           st.ground = g->ColliderAt(0);
     }
-    const Vector3 pv = FromBt(b->getVelocityInLocalPoint(ToBt(point) - b->getCenterOfMassPosition()));
+    const Vector3 pv =
+        FromBt(b->getVelocityInLocalPoint(ToBt(point) - b->getCenterOfMassPosition()));
     st.forwardSpeed = glm::dot(pv, fwd);
     st.sideSpeed = glm::dot(pv, side);
     // The visual wheel rolls with the ground; in the air it keeps turning, slowly running down.

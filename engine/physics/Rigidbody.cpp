@@ -43,7 +43,8 @@ static void Changed(Rigidbody* rb) {
 }
 
 Vector3 Rigidbody::velocity() const {
-  if (btRigidBody* b = BodyOf(this)) return isKinematic_ ? record_->kinematicVelocity : FromBt(b->getLinearVelocity());
+  if (btRigidBody* b = BodyOf(this))
+    return isKinematic_ ? record_->kinematicVelocity : FromBt(b->getLinearVelocity());
   return pendingVelocity_;
 }
 void Rigidbody::SetVelocity(const Vector3& v) {
@@ -102,7 +103,8 @@ Vector3 Rigidbody::centerOfMass() const {
   if (customCom_) return com_;
   if (record_) {
     const Vector3 s = transform->lossyScale();
-    return Vector3(s.x ? record_->com.x / s.x : 0, s.y ? record_->com.y / s.y : 0, s.z ? record_->com.z / s.z : 0);
+    return Vector3(s.x ? record_->com.x / s.x : 0, s.y ? record_->com.y / s.y : 0,
+                   s.z ? record_->com.z / s.z : 0);
   }
   return com_;
 }
@@ -156,22 +158,36 @@ void Rigidbody::AddForce(const Vector3& f, ForceMode mode) {
   btRigidBody* b = BodyOf(this);
   switch (mode) {
     case ForceMode::Force:
-      if (b) b->applyCentralForce(ToBt(f)); else pendingForce_ += f;
+      if (b)
+        b->applyCentralForce(ToBt(f));
+      else
+        pendingForce_ += f;
       break;
     case ForceMode::Acceleration:
-      if (b) b->applyCentralForce(ToBt(f * mass_)); else pendingForce_ += f * mass_;
+      if (b)
+        b->applyCentralForce(ToBt(f * mass_));
+      else
+        pendingForce_ += f * mass_;
       break;
     case ForceMode::Impulse:
-      if (b) b->applyCentralImpulse(ToBt(f)); else pendingVelocity_ += f / mass_;
+      if (b)
+        b->applyCentralImpulse(ToBt(f));
+      else
+        pendingVelocity_ += f / mass_;
       break;
     case ForceMode::VelocityChange:
-      if (b) b->setLinearVelocity(b->getLinearVelocity() + ToBt(f)); else pendingVelocity_ += f;
+      if (b)
+        b->setLinearVelocity(b->getLinearVelocity() + ToBt(f));
+      else
+        pendingVelocity_ += f;
       break;
   }
   if (b && f != Vector3(0)) b->activate(true);
 }
 
-void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) { AddForce(rotation() * f, mode); }
+void Rigidbody::AddRelativeForce(const Vector3& f, ForceMode mode) {
+  AddForce(rotation() * f, mode);
+}
 
 void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& worldPoint, ForceMode mode) {
   if (isKinematic_) return;
@@ -182,10 +198,18 @@ void Rigidbody::AddForceAtPosition(const Vector3& f, const Vector3& worldPoint, 
   }
   const btVector3 rel = ToBt(worldPoint) - b->getCenterOfMassPosition();
   switch (mode) {
-    case ForceMode::Force: b->applyForce(ToBt(f), rel); break;
-    case ForceMode::Acceleration: b->applyForce(ToBt(f * mass_), rel); break;
-    case ForceMode::Impulse: b->applyImpulse(ToBt(f), rel); break;
-    case ForceMode::VelocityChange: b->applyImpulse(ToBt(f * mass_), rel); break;
+    case ForceMode::Force:
+      b->applyForce(ToBt(f), rel);
+      break;
+    case ForceMode::Acceleration:
+      b->applyForce(ToBt(f * mass_), rel);
+      break;
+    case ForceMode::Impulse:
+      b->applyImpulse(ToBt(f), rel);
+      break;
+    case ForceMode::VelocityChange:
+      b->applyImpulse(ToBt(f * mass_), rel);
+      break;
   }
   if (f != Vector3(0)) b->activate(true);
 }
@@ -198,12 +222,18 @@ void Rigidbody::AddTorque(const Vector3& t, ForceMode mode) {
     return;
   }
   switch (mode) {
-    case ForceMode::Force: b->applyTorque(ToBt(t)); break;
-    case ForceMode::Impulse: b->applyTorqueImpulse(ToBt(t)); break;
+    case ForceMode::Force:
+      b->applyTorque(ToBt(t));
+      break;
+    case ForceMode::Impulse:
+      b->applyTorqueImpulse(ToBt(t));
+      break;
     case ForceMode::Acceleration:
       b->applyTorque(b->getInvInertiaTensorWorld().inverse() * ToBt(t));
       break;
-    case ForceMode::VelocityChange: b->setAngularVelocity(b->getAngularVelocity() + ToBt(t)); break;
+    case ForceMode::VelocityChange:
+      b->setAngularVelocity(b->getAngularVelocity() + ToBt(t));
+      break;
   }
   if (t != Vector3(0)) b->activate(true);
 }

@@ -66,7 +66,8 @@ class Rigidbody : public Component {
 
   void AddForce(const Vector3& f, ForceMode mode = ForceMode::Force);
   void AddRelativeForce(const Vector3& f, ForceMode mode = ForceMode::Force);
-  void AddForceAtPosition(const Vector3& f, const Vector3& worldPoint, ForceMode mode = ForceMode::Force);
+  void AddForceAtPosition(const Vector3& f, const Vector3& worldPoint,
+                          ForceMode mode = ForceMode::Force);
   void AddTorque(const Vector3& t, ForceMode mode = ForceMode::Force);
   Vector3 GetPointVelocity(const Vector3& worldPoint) const;
 

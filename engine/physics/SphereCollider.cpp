@@ -21,6 +21,8 @@ btCollisionShape* SphereCollider::MakeShape(const Vector3& scale) const {
   return new btSphereShape(std::max(0.001f, radius_ * k));
 }
 
-bool SphereCollider::ContainsLocal(const Vector3& p) const { return glm::dot(p, p) < radius_ * radius_; }
+bool SphereCollider::ContainsLocal(const Vector3& p) const {
+  return glm::dot(p, p) < radius_ * radius_;
+}
 
 }  // namespace tv

@@ -25,7 +25,8 @@ GameObject* BuildTestCharacter(Transform* parent) {
 }
 
 void RegisterCharacterPrefabs() {
-  Prefabs::Register("ThirdPersonCharacter", [](Transform* parent) { return BuildTestCharacter(parent); });
+  Prefabs::Register("ThirdPersonCharacter",
+                    [](Transform* parent) { return BuildTestCharacter(parent); });
 }
 
 }  // namespace tv

@@ -35,7 +35,8 @@ void ThirdPersonCharacter::Awake() {
   rb_ = GetComponent<Rigidbody>();
   capsule_ = GetComponent<CapsuleCollider>();
   if (!rb_ || !capsule_) {
-    Debug::LogError(gameObject->name() + ": the character needs a rigid body and a capsule collider");
+    Debug::LogError(gameObject->name() +
+                    ": the character needs a rigid body and a capsule collider");
     return;
   }
   rb_->SetIsKinematic(true);
@@ -62,8 +63,9 @@ Vector3 ThirdPersonCharacter::Slide(const Vector3& from, const Vector3& delta) c
     const Vector3 p1 = pos + Vector3(0, std::min(radius + stepHeight, height - radius), 0);
     const Vector3 p2 = pos + Vector3(0, height - radius, 0);
     RaycastHit hit;
-    if (!Physics::CapsuleCast(p1, p2, radius, dir, hit, len + skin, LayerMask::kDefaultRaycastLayers,
-                              QueryTriggerInteraction::Ignore, cap)) {
+    if (!Physics::CapsuleCast(p1, p2, radius, dir, hit, len + skin,
+                              LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore,
+                              cap)) {
       pos += rest;
       break;
     }
@@ -97,8 +99,9 @@ void ThirdPersonCharacter::FixedUpdate() {
   // Then feet to the ground: a ray from above the step height finds the floor under the feet.
   RaycastHit ground;
   const float probe = stepHeight + std::max(0.3f, fallSpeed_ * dt + 0.05f);
-  const bool found = Physics::Raycast(pos + Vector3(0, stepHeight, 0), Vec3::down, ground, probe,
-                                      LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore);
+  const bool found =
+      Physics::Raycast(pos + Vector3(0, stepHeight, 0), Vec3::down, ground, probe,
+                       LayerMask::kDefaultRaycastLayers, QueryTriggerInteraction::Ignore);
   if (found && ground.point.y >= pos.y - (grounded_ ? 0.3f : fallSpeed_ * dt + 0.01f)) {
     pos.y = ground.point.y;
     fallSpeed_ = 0;

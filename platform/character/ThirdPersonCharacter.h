@@ -16,12 +16,12 @@ class ThirdPersonCharacter : public MonoBehaviour {
  public:
   static void Reflect(Reflector<ThirdPersonCharacter>& r);
 
-  float walkSpeed = 1.8f;   // m/s
+  float walkSpeed = 1.8f;  // m/s
   float runSpeed = 5.0f;
-  float turnSpeed = 540.0f; // degrees per second
+  float turnSpeed = 540.0f;  // degrees per second
   float stepHeight = 0.35f;
-  float skin = 0.03f;       // gap kept to walls
-  Ref<Animator> animator;   // optional: "Forward", "Turn" floats and "OnGround" bool
+  float skin = 0.03f;      // gap kept to walls
+  Ref<Animator> animator;  // optional: "Forward", "Turn" floats and "OnGround" bool
 
   // World-space direction (length up to 1) and the run switch, until changed.
   void Move(const Vector3& move, bool run);

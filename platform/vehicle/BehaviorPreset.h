@@ -13,14 +13,15 @@ struct BehaviorPreset {
   float yawDamping = 2.0f;         // damps changes of the slide angle while sliding
   float maxSlideAngle = 60.0f;     // beyond this a torque turns the car back (no spin)
   float spinGuard = 6.0f;
-  float speedKeeping = 0.0f;       // m/s^2 of push along the travel while sliding on the gas
-  float counterSteerAssist = 0.0f; // share of the slide angle the front wheels follow by themselves
-  float steerLow = 35.0f;          // maximum steer angle standing still ...
-  float steerHigh = 16.0f;         // ... and at 150 km/h
-  float steerSlideExtra = 10.0f;   // more lock while sliding, for counter-steer
-  float holdAngle = 35.0f;         // past this slide angle the rear grip comes back bit by bit
-  float slideDriveShare = 0.5f;    // of the drive the rear tyres take while sliding; the rest
-                                   // pushes the car along its travel
+  float speedKeeping = 0.0f;  // m/s^2 of push along the travel while sliding on the gas
+  float counterSteerAssist =
+      0.0f;                       // share of the slide angle the front wheels follow by themselves
+  float steerLow = 35.0f;         // maximum steer angle standing still ...
+  float steerHigh = 16.0f;        // ... and at 150 km/h
+  float steerSlideExtra = 10.0f;  // more lock while sliding, for counter-steer
+  float holdAngle = 35.0f;        // past this slide angle the rear grip comes back bit by bit
+  float slideDriveShare = 0.5f;   // of the drive the rear tyres take while sliding; the rest
+                                  // pushes the car along its travel
 
   static const BehaviorPreset& For(BehaviorType t);
 };

@@ -11,7 +11,7 @@
 namespace tv {
 
 void CarCamera::Reflect(Reflector<CarCamera>& r) {
-  r.Field("playerCar", &CarCamera::playerCar);
+  r.Field("target", &CarCamera::target);
   r.Field("cameraMode", &CarCamera::cameraMode);
   r.Field("chaseDistance", &CarCamera::chaseDistance);
   r.Field("chaseHeight", &CarCamera::chaseHeight);
@@ -22,7 +22,7 @@ void CarCamera::Reflect(Reflector<CarCamera>& r) {
 }
 
 void CarCamera::SetTarget(CarController* car) {
-  playerCar = car;
+  target = car;
   Snap();
 }
 
@@ -39,7 +39,7 @@ void CarCamera::LateUpdate() {
 }
 
 void CarCamera::Place(float blend) {
-  CarController* car = playerCar.get();
+  CarController* car = target.get();
   if (!car) return;
   const Transform* t = car->transform;
   const Vector3 pos = t->position();
@@ -73,8 +73,12 @@ void CarCamera::Place(float blend) {
   }
   const Vector3 now = transform->position();
   const Vector3 p = blend >= 1 ? want : now + (want - now) * blend;
-  const float rb = std::clamp(blend * rotationSharpness / std::max(0.01f, followSharpness), 0.0f, 1.0f);
-  const Quaternion q = blend >= 1 ? look : Slerp(transform->rotation(), LookRotation(pos + Vector3(0, 1.0f, 0) - p), std::max(rb, blend));
+  const float rb =
+      std::clamp(blend * rotationSharpness / std::max(0.01f, followSharpness), 0.0f, 1.0f);
+  const Quaternion q =
+      blend >= 1 ? look
+                 : Slerp(transform->rotation(), LookRotation(pos + Vector3(0, 1.0f, 0) - p),
+                         std::max(rb, blend));
   (void)look;
   transform->SetPositionAndRotation(p, q);
 }

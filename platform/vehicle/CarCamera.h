@@ -15,7 +15,7 @@ class CarCamera : public MonoBehaviour {
  public:
   static void Reflect(Reflector<CarCamera>& r);
 
-  Ref<CarController> playerCar;
+  Ref<CarController> target;  // the car it follows
   CarCameraMode cameraMode = CarCameraMode::Chase;
   float chaseDistance = 6.5f, chaseHeight = 2.2f;
   float nearDistance = 4.0f, nearHeight = 1.5f;
@@ -23,7 +23,6 @@ class CarCamera : public MonoBehaviour {
   float followSharpness = 6.0f;  // per second
   float rotationSharpness = 4.0f;
 
-  CarController* target() const { return playerCar.get(); }
   void SetTarget(CarController* car);
   void ChangeCamera();
   // Puts the camera at its resting spot behind the target at once (after a spawn).

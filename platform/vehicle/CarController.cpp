@@ -75,7 +75,8 @@ std::vector<WheelCollider*> CarController::wheels() const {
 
 void CarController::Awake() {
   rb_ = GetComponent<Rigidbody>();
-  if (!rb_) Debug::LogError(gameObject->name() + ": a car controller needs a rigid body on its object");
+  if (!rb_)
+    Debug::LogError(gameObject->name() + ": a car controller needs a rigid body on its object");
 }
 
 void CarController::Start() { FindWheels(); }
@@ -86,27 +87,49 @@ void CarController::FindWheels() {
   for (WheelCollider* w : gameObject->GetComponentsInChildren<WheelCollider>(true)) {
     wheels_.emplace_back(w);
     // In the body's frame, ahead of the middle is the front axle.
-    const Vector3 local = glm::inverse(transform->rotation()) * (w->transform->position() - transform->position());
+    const Vector3 local =
+        glm::inverse(transform->rotation()) * (w->transform->position() - transform->position());
     front_.push_back(local.z > 0);
   }
+}
+
+// A switched-off controller leaves no drive or brake on the wheels behind it.
+void CarController::OnDisable() {
+  for (auto& w : wheels_)
+    if (WheelCollider* wc = w.get()) {
+      wc->SetMotorTorque(0);
+      wc->SetBrakeTorque(0);
+    }
 }
 
 void CarController::OnDestroy() {
   if (activePlayer_.get() == this) activePlayer_ = nullptr;
 }
 
+namespace {
+void RegisterActiveReset(Ref<CarController>& slot) {
+  static const bool once =
+      (RegisterStaticReset("CarController::activePlayer", [&slot] { slot = nullptr; }), true);
+  (void)once;
+}
+}  // namespace
+
 CarController* CarController::ActivePlayerVehicle() {
-  RegisterStaticReset("CarController::activePlayer", [] { activePlayer_ = nullptr; });
+  RegisterActiveReset(activePlayer_);
   if (CarController* c = activePlayer_.get())
     if (c->gameObject->activeInHierarchy() && !c->gameObject->IsDestroying()) return c;
   if (!World::TryCurrent()) return nullptr;
+  // Found once, kept until it goes away (traffic asks every step).
   for (CarController* c : FindObjectsOfType<CarController>())
-    if (c->CompareTag("Player")) return c;
+    if (c->CompareTag("Player")) {
+      activePlayer_ = c;
+      return c;
+    }
   return nullptr;
 }
 
 void CarController::SetActivePlayerVehicle(CarController* car) {
-  RegisterStaticReset("CarController::activePlayer", [] { activePlayer_ = nullptr; });
+  RegisterActiveReset(activePlayer_);
   activePlayer_ = car;
 }
 
@@ -152,7 +175,8 @@ void CarController::Drive(float dt) {
   if (!overrideBehavior) behaviorType = VehicleSettings::Get().behaviorType;
   const BehaviorPreset& P = BehaviorPreset::For(behaviorType);
   if (Transform* com = COM.get())
-    rb->SetCenterOfMass(glm::inverse(transform->rotation()) * (com->position() - transform->position()));
+    rb->SetCenterOfMass(glm::inverse(transform->rotation()) *
+                        (com->position() - transform->position()));
 
   float gas = canControl ? std::clamp(gasInput, 0.0f, 1.0f) : 0.0f;
   float brake = canControl ? std::clamp(brakeInput, 0.0f, 1.0f) : 0.0f;
@@ -212,7 +236,8 @@ void CarController::Drive(float dt) {
   drive *= dir;
 
   // Slide state and rear grip.
-  if (!sliding_ && std::abs(beta) > kSlideEnter && speed_ > kSlideMinSpeed && grounded >= 2) sliding_ = true;
+  if (!sliding_ && std::abs(beta) > kSlideEnter && speed_ > kSlideMinSpeed && grounded >= 2)
+    sliding_ = true;
   if (sliding_ && (std::abs(beta) < kSlideExit || speed_ < kSlideEndSpeed)) sliding_ = false;
   const bool handOn = hand > 0.1f;
   float target = 1.0f;
@@ -251,7 +276,8 @@ void CarController::Drive(float dt) {
       w->SetGrip(tyreGrip * P.frontGrip);
     } else {
       wheelDrive = rear > 0 && !handOn ? drive * driveShare / static_cast<float>(rear) : 0.0f;
-      wheelBrake = brake * brakeForce * 0.2f + (rear > 0 ? hand * handbrakeForce / static_cast<float>(rear) : 0.0f);
+      wheelBrake = brake * brakeForce * 0.2f +
+                   (rear > 0 ? hand * handbrakeForce / static_cast<float>(rear) : 0.0f);
       w->SetGrip(tyreGrip * P.rearGrip * rearGripScale_);
     }
     w->SetMotorTorque(wheelDrive * w->radius());
@@ -262,7 +288,8 @@ void CarController::Drive(float dt) {
   if (sliding_ && grounded >= 2) {
     // Damp changes of the slide angle, and turn the car back before it spins.
     // Past 120 degrees the car has spun round; it is left to stop rather than turned further.
-    const float guard = std::abs(beta) > 120.0f ? 0.0f : beta - std::clamp(beta, -P.maxSlideAngle, P.maxSlideAngle);
+    const float guard =
+        std::abs(beta) > 120.0f ? 0.0f : beta - std::clamp(beta, -P.maxSlideAngle, P.maxSlideAngle);
     const float yawAcc = glm::radians(betaRate) * P.yawDamping + glm::radians(guard) * P.spinGuard;
     rb->AddTorque(up * yawAcc, ForceMode::Acceleration);
     if (throttle > 0 && dir > 0 && speed_ < cap && planeSpeed > 0.1f && !handOn) {
@@ -278,17 +305,22 @@ void CarController::Drive(float dt) {
     const float fade = std::min(1.0f, planeSpeed / 0.5f);
     rb->AddForce(-vPlane / planeSpeed * (rollingResistance * m * kGravity * fade));
     if (throttle < 0.05f && std::abs(vf) > 0.01f)
-      rb->AddForce(-fwd * (std::copysign(1.0f, vf) * 0.05f * m * kGravity * std::min(1.0f, std::abs(vf))));
+      rb->AddForce(-fwd *
+                   (std::copysign(1.0f, vf) * 0.05f * m * kGravity * std::min(1.0f, std::abs(vf))));
   }
 
   // A made-up gearbox for the revs: the sound and the fuel burn follow them.
   const float gearSpan = std::max(10.0f, maxspeed / static_cast<float>(std::max(1, gears)));
   const float kmh = std::abs(vf) * 3.6f;
   gear_ = std::clamp(static_cast<int>(kmh / gearSpan) + 1, 1, std::max(1, gears));
-  const float inGear = std::clamp((kmh - static_cast<float>(gear_ - 1) * gearSpan) / gearSpan, 0.0f, 1.0f);
-  float targetRpm = engineRunning ? minRpm + (maxRpm - minRpm) * (kmh < 1 ? throttle * 0.3f : 0.3f + 0.7f * inGear) : 0.0f;
+  const float inGear =
+      std::clamp((kmh - static_cast<float>(gear_ - 1) * gearSpan) / gearSpan, 0.0f, 1.0f);
+  float targetRpm = engineRunning ? minRpm + (maxRpm - minRpm) *
+                                                 (kmh < 1 ? throttle * 0.3f : 0.3f + 0.7f * inGear)
+                                  : 0.0f;
   rpm_ += (targetRpm - rpm_) * std::min(1.0f, 8.0f * dt);
-  const float revs = maxRpm > minRpm ? std::clamp((rpm_ - minRpm) / (maxRpm - minRpm), 0.0f, 1.0f) : 0.0f;
+  const float revs =
+      maxRpm > minRpm ? std::clamp((rpm_ - minRpm) / (maxRpm - minRpm), 0.0f, 1.0f) : 0.0f;
   if (engineRunning) {
     const float burn = 0.002f + fuelInput * (0.05f + 0.2f * revs) * (boosting_ ? 1.5f : 1.0f);
     fuelTank = std::max(0.0f, fuelTank - burn * fuelConsumptionRate * dt);

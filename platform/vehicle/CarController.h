@@ -30,30 +30,30 @@ class CarController : public MonoBehaviour {
   float handbrakeInput = 0;  // 0..1
   float boostInput = 1;      // 1 none .. 2.5 full nitro
 
-  bool canControl = true;          // false: inputs are ignored and the car coasts
-  bool externalController = false; // an autopilot drives it; the player's panel leaves it alone
+  bool canControl = true;           // false: inputs are ignored and the car coasts
+  bool externalController = false;  // an autopilot drives it; the player's panel leaves it alone
   bool engineRunning = true;
-  float fuelTank = 62;             // litres
+  float fuelTank = 62;  // litres
   float fuelTankCapacity = 62;
-  float fuelConsumptionRate = 1;   // multiplies the burn
-  float fuelInput = 0;             // the throttle the engine gets this step
-  float NoS = 100;                 // nitro reservoir 0..100
-  bool useNOS = true;              // this car has nitro
-  float maxspeed = 160;            // km/h
+  float fuelConsumptionRate = 1;  // multiplies the burn
+  float fuelInput = 0;            // the throttle the engine gets this step
+  float NoS = 100;                // nitro reservoir 0..100
+  bool useNOS = true;             // this car has nitro
+  float maxspeed = 160;           // km/h
   BehaviorType behaviorType = BehaviorType::Custom;
-  bool overrideBehavior = false;   // false: follow the global preset
+  bool overrideBehavior = false;  // false: follow the global preset
   // Tuning of the car itself.
   float tyreGrip = 2.0f;        // the tyres' own grip; presets scale it
-  float engineForce = 6000;    // N at the driven wheels, at low speed
-  float enginePower = 140000;  // W
-  float brakeForce = 12000;    // N over all wheels
-  float handbrakeForce = 3000; // N over the rear wheels
-  float airDrag = 0.38f;       // N per (m/s)^2
+  float engineForce = 6000;     // N at the driven wheels, at low speed
+  float enginePower = 140000;   // W
+  float brakeForce = 12000;     // N over all wheels
+  float handbrakeForce = 3000;  // N over the rear wheels
+  float airDrag = 0.38f;        // N per (m/s)^2
   float rollingResistance = 0.015f;
   float maxReverseSpeed = 30;  // km/h
   float minRpm = 800, maxRpm = 7000;
   int gears = 6;
-  Ref<Transform> COM;          // optional centre-of-mass marker, read every step
+  Ref<Transform> COM;  // optional centre-of-mass marker, read every step
 
   // Installed by game code: what ResetCar does (the career puts the car back at its last ring).
   std::function<void()> resetHook;
@@ -81,6 +81,7 @@ class CarController : public MonoBehaviour {
   void Awake() override;
   void Start() override;
   void FixedUpdate() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:

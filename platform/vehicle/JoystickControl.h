@@ -6,14 +6,16 @@ namespace tv {
 
 // The on-screen joystick: the finger's offset from where it went down, over `radius` pixels,
 // gives horizontal and vertical values in -1..1 (inside the unit circle); let go, both spring back.
-class JoystickControl : public MonoBehaviour, public IPointerDownHandler, public IDragHandler,
+class JoystickControl : public MonoBehaviour,
+                        public IPointerDownHandler,
+                        public IDragHandler,
                         public IPointerUpHandler {
   TV_CLASS(JoystickControl, MonoBehaviour)
  public:
   static void Reflect(Reflector<JoystickControl>& r);
 
-  float radius = 80.0f;         // pixels of drag for full deflection
-  float returnSpeed = 8.0f;     // per second, back to the middle
+  float radius = 80.0f;      // pixels of drag for full deflection
+  float returnSpeed = 8.0f;  // per second, back to the middle
   float deadZone = 0.05f;
 
   float horizontal() const { return value_.x; }

@@ -38,7 +38,8 @@ void SteeringWheelControl::OnPointerDown(const Vector2& screen) {
 void SteeringWheelControl::OnDrag(const Vector2& screen) {
   if (!pressed_) return;
   const float a = AngleAt(screen);
-  angle_ = std::clamp(angle_ + Mathf::DeltaAngle(lastPointerAngle_, a), -maximumSteeringAngle, maximumSteeringAngle);
+  angle_ = std::clamp(angle_ + Mathf::DeltaAngle(lastPointerAngle_, a), -maximumSteeringAngle,
+                      maximumSteeringAngle);
   lastPointerAngle_ = a;
 }
 

@@ -6,7 +6,9 @@ namespace tv {
 
 // The on-screen steering wheel: a finger turns it about its centre (screen pixels), up to
 // maximumSteeringAngle either way; let go, it springs back to the middle. input() is -1..1.
-class SteeringWheelControl : public MonoBehaviour, public IPointerDownHandler, public IDragHandler,
+class SteeringWheelControl : public MonoBehaviour,
+                             public IPointerDownHandler,
+                             public IDragHandler,
                              public IPointerUpHandler {
   TV_CLASS(SteeringWheelControl, MonoBehaviour)
  public:

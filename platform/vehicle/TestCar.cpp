@@ -47,6 +47,8 @@ GameObject* BuildTestCar(Transform* parent) {
   return car;
 }
 
-void RegisterVehiclePrefabs() { Prefabs::Register("TestCar", [](Transform* parent) { return BuildTestCar(parent); }); }
+void RegisterVehiclePrefabs() {
+  Prefabs::Register("TestCar", [](Transform* parent) { return BuildTestCar(parent); });
+}
 
 }  // namespace tv

@@ -34,7 +34,8 @@ void TyreSmoke::SetColor(int slot, const Color& c) {
 }
 
 bool TyreSmoke::emitting(int slot) const {
-  return slot >= 0 && slot < static_cast<int>(emitting_.size()) && emitting_[static_cast<size_t>(slot)];
+  return slot >= 0 && slot < static_cast<int>(emitting_.size()) &&
+         emitting_[static_cast<size_t>(slot)];
 }
 
 void TyreSmoke::SetPreview(bool on) { preview_ = on; }

@@ -9,14 +9,15 @@ namespace tv {
 class ParticleSystem;
 
 // Smoke from sliding tyres: one slot per wheel of the car, each with its colour and, when the
-// scene gives one, a particle system it starts and stops. A preview smokes all slots standing still.
+// scene gives one, a particle system it starts and stops. A preview smokes all slots standing
+// still.
 class TyreSmoke : public MonoBehaviour {
   TV_CLASS(TyreSmoke, MonoBehaviour)
  public:
   static void Reflect(Reflector<TyreSmoke>& r);
 
-  float minSkid = 0.25f;    // how much a tyre must slide to smoke
-  float minSpeed = 15.0f;   // km/h
+  float minSkid = 0.25f;                      // how much a tyre must slide to smoke
+  float minSpeed = 15.0f;                     // km/h
   std::vector<Ref<ParticleSystem>> emitters;  // per slot, optional
 
   int slotCount() const { return static_cast<int>(colors_.size()); }

@@ -6,7 +6,9 @@ namespace tv {
 
 VehicleSettings& VehicleSettings::Get() {
   static VehicleSettings settings;
-  RegisterStaticReset("VehicleSettings", [] { settings = VehicleSettings{}; });
+  static const bool once =
+      (RegisterStaticReset("VehicleSettings", [] { settings = VehicleSettings{}; }), true);
+  (void)once;
   return settings;
 }
 

@@ -12,9 +12,12 @@ namespace tv {
 void WheelCollider::Reflect(Reflector<WheelCollider>& r) {
   r.Field("wheelModel", &WheelCollider::wheelModel);
   r.Property("radius", &WheelCollider::radius, &WheelCollider::SetRadius);
-  r.Property("suspensionDistance", &WheelCollider::suspensionDistance, &WheelCollider::SetSuspensionDistance);
-  r.Property("suspensionSpring", &WheelCollider::suspensionSpring, &WheelCollider::SetSuspensionSpring);
-  r.Property("suspensionDamper", &WheelCollider::suspensionDamper, &WheelCollider::SetSuspensionDamper);
+  r.Property("suspensionDistance", &WheelCollider::suspensionDistance,
+             &WheelCollider::SetSuspensionDistance);
+  r.Property("suspensionSpring", &WheelCollider::suspensionSpring,
+             &WheelCollider::SetSuspensionSpring);
+  r.Property("suspensionDamper", &WheelCollider::suspensionDamper,
+             &WheelCollider::SetSuspensionDamper);
   r.Property("grip", &WheelCollider::grip, &WheelCollider::SetGrip);
   r.Property("camber", &WheelCollider::camber, &WheelCollider::SetCamber);
   r.Property("motorTorque", &WheelCollider::motorTorque, &WheelCollider::SetMotorTorque);
@@ -36,7 +39,8 @@ void WheelCollider::OnDisable() { Detach(); }
 void WheelCollider::Attach() {
   Rigidbody* rb = GetComponentInParent<Rigidbody>();
   if (!rb) {
-    Debug::LogError(fmt::format("{}: a wheel collider needs a rigid body on it or above it", gameObject->name()));
+    Debug::LogError(fmt::format("{}: a wheel collider needs a rigid body on it or above it",
+                                gameObject->name()));
     return;
   }
   body_ = rb;
@@ -113,7 +117,9 @@ const WheelState& WheelCollider::state() const {
 }
 bool WheelCollider::isGrounded() const { return state().grounded; }
 float WheelCollider::rpm() const { return state().rpm; }
-Collider* WheelCollider::groundCollider() const { return state().grounded ? state().ground : nullptr; }
+Collider* WheelCollider::groundCollider() const {
+  return state().grounded ? state().ground : nullptr;
+}
 
 void WheelCollider::GetWorldPose(Vector3& position, Quaternion& rotation) const {
   RaycastWheels* w = wheels();

@@ -47,7 +47,8 @@ struct PhysicsWorldTest : ::testing::Test {
   test::TestWorld tw;
   std::vector<std::string> log;
 
-  GameObject* Box(const std::string& name, const Vector3& pos, const Vector3& size, bool trigger = false) {
+  GameObject* Box(const std::string& name, const Vector3& pos, const Vector3& size,
+                  bool trigger = false) {
     GameObject* go = GameObject::Create(name);
     go->transform()->SetPosition(pos);
     auto* b = go->AddComponent<BoxCollider>();
@@ -71,7 +72,9 @@ struct PhysicsWorldTest : ::testing::Test {
     rb->SetVelocity(v);
     return rb;
   }
-  int Count(const std::string& entry) const { return static_cast<int>(std::count(log.begin(), log.end(), entry)); }
+  int Count(const std::string& entry) const {
+    return static_cast<int>(std::count(log.begin(), log.end(), entry));
+  }
   void Steps(int n) { tw.StepFrames(n, Time::fixedDeltaTime); }
 };
 
@@ -94,7 +97,9 @@ TEST_F(PhysicsWorldTest, trigger_reports_one_enter_stays_and_one_exit_for_one_pa
   EXPECT_EQ(Count("Ball:TriggerExit:Gate"), 1);
   // Overlapping for (1 m + 0.5 m) / 5 m/s = 0.3 s, one stay per step after the enter.
   EXPECT_NEAR(Count("Gate:TriggerStay:Ball"), 14, 2);
-  auto at = [&](const std::string& e) { return std::find(log.begin(), log.end(), e) - log.begin(); };
+  auto at = [&](const std::string& e) {
+    return std::find(log.begin(), log.end(), e) - log.begin();
+  };
   EXPECT_LT(at("Gate:TriggerEnter:Ball"), at("Gate:TriggerStay:Ball"));
   EXPECT_LT(at("Gate:TriggerStay:Ball"), at("Gate:TriggerExit:Ball"));
 }
@@ -120,11 +125,14 @@ TEST_F(PhysicsWorldTest, exit_is_delivered_when_either_side_goes_away) {
     const char* expected;
   };
   const std::vector<Case> cases = {
-      {"block deactivated", [](GameObject*, GameObject* b) { b->SetActive(false); }, "Zone:TriggerExit:Block"},
-      {"block collider disabled", [](GameObject*, GameObject* b) { b->GetComponent<BoxCollider>()->SetEnabled(false); },
+      {"block deactivated", [](GameObject*, GameObject* b) { b->SetActive(false); },
+       "Zone:TriggerExit:Block"},
+      {"block collider disabled",
+       [](GameObject*, GameObject* b) { b->GetComponent<BoxCollider>()->SetEnabled(false); },
        "Zone:TriggerExit:Block"},
       {"block destroyed", [](GameObject*, GameObject* b) { Destroy(b); }, "Zone:TriggerExit:Block"},
-      {"zone deactivated", [](GameObject* z, GameObject*) { z->SetActive(false); }, "Block:TriggerExit:Zone"},
+      {"zone deactivated", [](GameObject* z, GameObject*) { z->SetActive(false); },
+       "Block:TriggerExit:Zone"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

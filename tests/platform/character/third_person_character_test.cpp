@@ -43,7 +43,7 @@ TEST_F(CharacterTest, walks_where_it_is_told_turns_that_way_and_reports_its_spee
 }
 
 TEST_F(CharacterTest, cannot_walk_through_a_wall_and_slides_along_it) {
-  Box("Wall", {0, 1.5f, 3}, {10, 3, 0.3f});
+  Box("Wall", {0, 1.5f, 3}, {80, 3, 0.3f});
   ch->Move(Normalized(Vector3(0.3f, 0, 1)), true);
   Steps(250);  // ten metres of running into it
   EXPECT_LT(pos().z, 3.0f - 0.15f - 0.3f + 0.01f);
@@ -55,8 +55,8 @@ TEST_F(CharacterTest, cannot_walk_through_a_wall_and_slides_along_it) {
 }
 
 TEST_F(CharacterTest, follows_the_ground_up_a_step_and_falls_off_a_ledge) {
-  Box("Kerb", {0, 0.1f, 4}, {4, 0.2f, 2});        // 0.2 m step, 3..5 m
-  Box("Platform", {0, -0.5f, 10}, {4, 3, 4});     // the ground goes on at 8..12 under it
+  Box("Kerb", {0, 0.1f, 4}, {4, 0.2f, 2});     // 0.2 m step, 3..5 m
+  Box("Platform", {0, -0.5f, 10}, {4, 3, 4});  // the ground goes on at 8..12 under it
   ch->Move(Vec3::forward, false);
   Steps(110);  // about 4 m: on the kerb
   EXPECT_NEAR(pos().y, 0.2f, 0.02f);

@@ -109,8 +109,10 @@ TEST_P(CarDrift, handbrake_slide_passes_30_degrees_and_counter_steer_holds_it) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Presets, CarDrift,
-                         ::testing::Values(DriftCase{BehaviorType::Custom, 1}, DriftCase{BehaviorType::Custom, -1},
-                                           DriftCase{BehaviorType::Fun, 1}, DriftCase{BehaviorType::Drift, 1},
+                         ::testing::Values(DriftCase{BehaviorType::Custom, 1},
+                                           DriftCase{BehaviorType::Custom, -1},
+                                           DriftCase{BehaviorType::Fun, 1},
+                                           DriftCase{BehaviorType::Drift, 1},
                                            DriftCase{BehaviorType::Drift, -1}));
 
 TEST(CarDriving, steering_alone_at_speed_does_not_slide) {

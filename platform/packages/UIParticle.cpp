@@ -1,0 +1,43 @@
+#include "platform/packages/UIParticle.h"
+
+#include "engine/time/Time.h"
+
+namespace tv {
+
+void UIParticle::Reflect(Reflector<UIParticle>& r) {
+  r.Field("duration", &UIParticle::duration);
+  r.Field("loop", &UIParticle::loop);
+  r.Field("playOnEnable", &UIParticle::playOnEnable);
+  r.Property("isPlaying", &UIParticle::isPlaying);
+  r.Property("playCount", &UIParticle::playCount);
+  r.Op("Play", &UIParticle::Play);
+  r.Op("Stop", &UIParticle::Stop);
+}
+
+void UIParticle::Play() {
+  playing_ = true;
+  time_ = 0;
+  ++plays_;
+}
+
+void UIParticle::Stop() {
+  playing_ = false;
+  time_ = 0;
+}
+
+void UIParticle::OnEnable() {
+  if (playOnEnable) Play();
+}
+void UIParticle::OnDisable() { Stop(); }
+
+void UIParticle::Update() {
+  if (!playing_) return;
+  time_ += Time::unscaledDeltaTime;
+  if (time_ < duration) return;
+  if (loop)
+    time_ -= duration > 0 ? duration : time_;
+  else
+    Stop();
+}
+
+}  // namespace tv
