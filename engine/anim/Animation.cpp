@@ -92,6 +92,12 @@ void Animation::Start() {
   if (playAutomatically && clip && !playback_.active()) Play();
 }
 
+// Shown again (a panel reopened): the automatic clip starts over, as it did the first time. The
+// first time is Start's, so fields set while the object is built are in place.
+void Animation::OnEnable() {
+  if (started() && playAutomatically && clip) Play();
+}
+
 void Animation::OnDisable() { Stop(); }
 
 void Animation::LateUpdate() {

@@ -12,6 +12,8 @@ namespace tv {
 // LateUpdate), as the scene's own animations do; events call registered operations of the
 // object's components. The frame Play is called shows the first pose and raises the events at
 // time 0; clip time runs from the next frame, so an event at t fires t seconds of game time later.
+// With playAutomatically the default clip starts when the component starts and again each time
+// the object is shown after that.
 class Animation : public MonoBehaviour {
   TV_CLASS(Animation, MonoBehaviour)
  public:
@@ -45,6 +47,7 @@ class Animation : public MonoBehaviour {
   void Sample();
 
   void Start() override;
+  void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;
 

@@ -130,13 +130,16 @@ void Animator::Play(const std::string& name) {
   Enter(*s);
 }
 
-void Animator::Enter(const AnimatorState& s) {
+void Animator::Enter(const AnimatorState& s, bool raiseStartEvents) {
   state_ = s.name;
   stateTime_ = 0;
   enteredFrame_ = Time::frameCount;
   if (s.clip) {
     playback_.Start(s.clip, s.clip->wrapMode);
-    playback_.Advance(gameObject, 0.0f);  // first pose and the events at time 0
+    if (raiseStartEvents)
+      playback_.Advance(gameObject, 0.0f);  // first pose and the events at time 0
+    else
+      s.clip->SampleAnimation(gameObject, 0.0f);  // events at time 0 come with the first step
   } else {
     playback_.Stop();
   }
@@ -204,7 +207,9 @@ void Animator::OnEnable() {
     const std::string def = controller_->defaultState.empty() && !controller_->states.empty()
                                 ? controller_->states.front().name
                                 : controller_->defaultState;
-    if (const AnimatorState* s = controller_->FindState(def)) Enter(*s);
+    // Enabling happens while the object is still being built: its other components may not be
+    // awake yet, so the state's events at time 0 wait for the machine's first step.
+    if (const AnimatorState* s = controller_->FindState(def)) Enter(*s, false);
   }
 }
 

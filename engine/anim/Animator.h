@@ -68,7 +68,7 @@ class Animator : public MonoBehaviour {
   Param* Find(const std::string& name, AnimatorParameterType type, bool create);
   const Param* Find(const std::string& name) const;
   bool Holds(const AnimatorCondition& c) const;
-  void Enter(const AnimatorState& s);
+  void Enter(const AnimatorState& s, bool raiseStartEvents = true);
   bool TryTransitions();
 
   std::shared_ptr<const AnimatorController> controller_;

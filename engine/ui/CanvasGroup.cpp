@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace tv {
 
@@ -11,7 +12,8 @@ void CanvasGroup::Reflect(Reflector<CanvasGroup>& r) {
   r.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
 }
 
-void CanvasGroup::SetAlpha(float a) { alpha_ = std::clamp(a, 0.0f, 1.0f); }
+// A fade computed by a division must never leave the whole subtree at NaN.
+void CanvasGroup::SetAlpha(float a) { alpha_ = std::isnan(a) ? 0.0f : std::clamp(a, 0.0f, 1.0f); }
 
 namespace {
 // Calls f on each enabled group that governs `go`, nearest first; f returns false to stop.

@@ -12,7 +12,7 @@ class CanvasGroup : public Behaviour {
   static void Reflect(Reflector<CanvasGroup>& r);
 
   float alpha() const { return alpha_; }
-  void SetAlpha(float a);  // clamped to 0..1
+  void SetAlpha(float a);  // clamped to 0..1; NaN reads as 0
   bool interactable = true;
   bool blocksRaycasts = true;
   bool ignoreParentGroups = false;

@@ -62,7 +62,13 @@ float Slider::normalizedValue() const {
 
 void Slider::SetNormalizedValue(float t) { SetValue(Mathf::Lerp(min_, max_, t)); }
 
-void Slider::OnPointerDown(PointerEventData&) {}
+void Slider::OnPointerDown(PointerEventData&) { dragging_ = false; }
+
+void Slider::OnBeginDrag(PointerEventData& e) {
+  dragging_ = true;
+  dragStart_ = normalizedValue();
+  dragOrigin_ = e.position - e.delta;  // where the finger was before this first move
+}
 
 void Slider::OnDrag(PointerEventData& e) {
   if (!IsActive() || !IsInteractable() || e.button != 0) return;
@@ -71,9 +77,11 @@ void Slider::OnDrag(PointerEventData& e) {
   const bool reverse = direction == Direction::RightToLeft || direction == Direction::TopToBottom;
   float length = rt ? (vertical ? rt->rect().height : rt->rect().width) : 0.0f;
   if (length <= 0.0f) return;
-  float d = (vertical ? e.delta.y : e.delta.x) / length;
+  if (!dragging_) OnBeginDrag(e);  // a drag handed over without its beginning
+  const Vector2 travel = e.position - dragOrigin_;
+  float d = (vertical ? travel.y : travel.x) / length;
   if (reverse) d = -d;
-  SetNormalizedValue(normalizedValue() + d);
+  SetNormalizedValue(std::clamp(dragStart_ + d, 0.0f, 1.0f));
 }
 
 }  // namespace tv

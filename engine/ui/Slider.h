@@ -7,7 +7,10 @@ namespace tv {
 
 // A value in a range set by dragging. The value always lies in the range; onValueChanged is
 // raised, with the new value, only when the value really changes.
-class Slider : public Selectable, public IPointerDownHandler, public IDragHandler {
+class Slider : public Selectable,
+               public IPointerDownHandler,
+               public IBeginDragHandler,
+               public IDragHandler {
   TV_CLASS(Slider, Selectable)
  public:
   static void Reflect(Reflector<Slider>& r);
@@ -29,7 +32,9 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
   void SetNormalizedValue(float t);
 
   void OnPointerDown(PointerEventData& e) override;
-  // Moves the value by the drag along the slider's direction, over its rectangle's length.
+  void OnBeginDrag(PointerEventData& e) override;
+  // Keeps the handle under the finger: the value is where the drag started plus the finger's
+  // whole travel along the slider's direction, over its rectangle's length.
   void OnDrag(PointerEventData& e) override;
 
  private:
@@ -39,6 +44,11 @@ class Slider : public Selectable, public IPointerDownHandler, public IDragHandle
   float min_ = 0.0f;
   float max_ = 1.0f;
   bool whole_ = false;
+  // Measured from the start of the drag, not step by step: small steps of a whole-number slider
+  // would each round away, and a finger past the end would drift off the handle.
+  bool dragging_ = false;
+  float dragStart_ = 0.0f;  // normalised value when the drag began
+  Vector2 dragOrigin_{0, 0};
 };
 
 }  // namespace tv

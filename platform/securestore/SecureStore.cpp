@@ -165,6 +165,19 @@ void SecureStore::Open() {
     StartFresh();
     return;
   }
+  if (haveKey &&
+      sodium_memcmp(contents->keyCheck.data(), keyCheck_.data(), keyCheck_.size()) != 0 &&
+      AnyEntryOpens(*contents)) {
+    // Entries open only under the key they were sealed with, so this is our key and only the
+    // check is damaged: keep the profile and write a sound check back at once.
+    Debug::LogError(fmt::format(
+        "Profile store {}: its key check is damaged, but the entries open with this install's "
+        "key; keeping them",
+        path_.string()));
+    LoadEntries(*contents);
+    Persist();
+    return;
+  }
   if (!haveKey ||
       sodium_memcmp(contents->keyCheck.data(), keyCheck_.data(), keyCheck_.size()) != 0) {
     const char* what = haveKey ? "was written with another key" : "has no key";
@@ -179,6 +192,17 @@ void SecureStore::Open() {
     return;
   }
   LoadEntries(*contents);
+}
+
+bool SecureStore::AnyEntryOpens(const StoreFileContents& contents) const {
+  for (auto& e : contents.entries) {
+    Type t{};
+    std::string plain;
+    const bool ok = Unseal(e.name, Box{e.nonce, e.box}, t, plain);
+    Wipe(plain);
+    if (ok) return true;
+  }
+  return false;
 }
 
 void SecureStore::StartFresh() {

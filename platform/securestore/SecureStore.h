@@ -20,6 +20,7 @@ namespace tv {
 //  - a box that does not open reads as missing and is logged once;
 //  - a file that cannot be parsed is moved aside and a fresh store starts;
 //  - a file written with another key (or whose key is gone) is logged as "key lost", moved aside;
+//    a damaged key check whose entries still open with our key keeps the profile;
 //  - a failed write is logged, the old file stays, the in-memory state keeps working;
 //  - a second running copy (the lock is held) logs it and keeps its changes in memory only.
 class SecureStore final : public ProfileStore {
@@ -60,6 +61,7 @@ class SecureStore final : public ProfileStore {
   void Open();
   void StartFresh();
   bool LoadEntries(const StoreFileContents& contents);
+  bool AnyEntryOpens(const StoreFileContents& contents) const;
   void DeriveKeys(const StoreKey& master);
   StoreHash HashName(const std::string& key) const;
   bool Seal(const StoreHash& name, Type type, std::string_view payload, Box& out) const;

@@ -6,6 +6,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Random.h"
+#include "engine/io/SystemInfo.h"
 #include "engine/scene/SceneManager.h"
 
 namespace tv::test {
@@ -51,6 +52,8 @@ TestWorld::TestWorld(TestWorldOptions opts) : opts_(opts) {
 void TestWorld::Make() {
   Random::InitState(opts_.seed);
   world_ = std::make_unique<World>(&clock_);
+  // The same device on every machine, so tests do not follow the host's memory.
+  SystemInfo::SetSystemMemorySize(4096);
   if (opts_.installGame) InstallGame();
 }
 

@@ -96,5 +96,29 @@ TEST_F(AnimationTest, a_bad_event_name_or_clip_name_is_a_logged_error_not_a_cras
   EXPECT_EQ(tw.logs().Count("Missing/Child"), 2);  // once at Play's first pose, once while playing
 }
 
+TEST_F(AnimationTest, a_panel_shown_again_replays_its_automatic_clip_and_events) {
+  auto clip = std::make_shared<AnimationClip>("open");
+  clip->AddCurve("", AnimProperty::LocalScale, {{0, {0, 0, 0}}, {0.5f, {1, 1, 1}}});
+  clip->AddEvent(0.5f, "Mark", Value(1));
+  GameObject* go;
+  IntroEnd* ev;
+  {
+    World::ConstructionScope scope;
+    go = GameObject::Create("Panel");
+    ev = go->AddComponent<IntroEnd>();
+    go->AddComponent<Animation>()->clip = clip;
+  }
+  tw.StepSeconds(1.0f, 0.1f);
+  ASSERT_EQ(ev->marks.size(), 1u);
+
+  go->SetActive(false);
+  tw.StepFrames(1, 0.1f);
+  go->SetActive(true);
+  EXPECT_NEAR(go->transform()->localScale().x, 0.0f, 1e-4f);  // first pose again at once
+  tw.StepSeconds(1.0f, 0.1f);
+  EXPECT_EQ(ev->marks.size(), 2u);
+  EXPECT_NEAR(go->transform()->localScale().x, 1.0f, 1e-4f);
+}
+
 }  // namespace
 }  // namespace tv

@@ -83,5 +83,32 @@ TEST_F(AnimatorTest, the_state_machine_takes_a_trigger_once_and_returns_by_exit_
   EXPECT_EQ(a->currentStateName(), "Idle");
 }
 
+class IntroReceiver : public MonoBehaviour {
+  TV_CLASS(IntroReceiver, MonoBehaviour)
+ public:
+  static void Reflect(Reflector<IntroReceiver>& r) { r.Op("Ready", &IntroReceiver::Ready); }
+  void Awake() override { awake = true; }
+  void Ready() { calls.push_back(awake); }
+  bool awake = false;
+  std::vector<bool> calls;  // whether the receiver was awake at each call
+};
+
+TEST_F(AnimatorTest, an_event_at_the_start_of_the_first_state_waits_for_its_neighbours_to_wake) {
+  auto intro = std::make_shared<AnimationClip>("intro");
+  intro->AddCurve("", AnimProperty::LocalPosition, {{0, {0, 0, 0}}, {1, {0, 0, 1}}});
+  intro->AddEvent(0.0f, "Ready");
+  auto ctrl = std::make_shared<AnimatorController>();
+  ctrl->states = {{"Intro", intro, 1.0f}};
+  IntroReceiver* receiver;
+  {
+    World::ConstructionScope scope;
+    auto* go = GameObject::Create("Intro");
+    go->AddComponent<Animator>()->SetController(ctrl);
+    receiver = go->AddComponent<IntroReceiver>();
+  }
+  tw.StepFrames(3, 0.1f);
+  EXPECT_EQ(receiver->calls, (std::vector<bool>{true}));
+}
+
 }  // namespace
 }  // namespace tv

@@ -7,8 +7,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
+#include "engine/ui/UIInput.h"
 #include "tests/engine/ui/UiProbe.h"
 #include "tests/testkit/TestWorld.h"
 
@@ -42,6 +44,26 @@ TEST_F(ControlsTest, image_fill_amount_is_clamped_to_0_1_also_through_the_regist
   EXPECT_EQ(std::get<float>(f->get(img)), 1.0f);
 }
 
+TEST_F(ControlsTest, canvas_group_alpha_stays_in_0_1_and_nested_groups_multiply) {
+  auto* hud = GameObject::Create("hud");
+  auto* outer = hud->AddComponent<CanvasGroup>();
+  auto* panel = GameObject::Create("panel", hud->transform());
+  auto* inner = panel->AddComponent<CanvasGroup>();
+  inner->SetAlpha(0.5f);
+  const struct {
+    float in, out;
+  } cases[] = {{-1.0f, 0.0f},
+               {0.4f, 0.4f},
+               {3.0f, 1.0f},
+               {std::numeric_limits<float>::quiet_NaN(), 0.0f},
+               {std::numeric_limits<float>::infinity(), 1.0f}};
+  for (const auto& c : cases) {
+    outer->SetAlpha(c.in);
+    EXPECT_FLOAT_EQ(outer->alpha(), c.out) << "alpha " << c.in;
+    EXPECT_FLOAT_EQ(CanvasGroup::EffectiveAlpha(panel), c.out * 0.5f) << "alpha " << c.in;
+  }
+}
+
 TEST_F(ControlsTest, slider_value_stays_in_range_and_reports_only_real_changes) {
   auto* go = GameObject::Create("slider");
   auto* s = go->AddComponent<Slider>();
@@ -71,6 +93,43 @@ TEST_F(ControlsTest, slider_value_stays_in_range_and_reports_only_real_changes) 
   s->SetValueWithoutNotify(2.0f);
   EXPECT_EQ(s->value(), 2.0f);
   EXPECT_EQ(heard.back(), 1.0f);
+}
+
+TEST_F(ControlsTest, slider_handle_follows_the_finger_along_its_length) {
+  struct Case {
+    const char* name;
+    float min, max, start;
+    bool whole;
+    std::vector<float> moves;  // finger steps along x, in pixels
+    float want;
+  } cases[] = {
+      // 200 px over 0..1.
+      {"a plain drag", 0, 1, 0.25f, false, {50, 50}, 0.75f},
+      {"past the end and partway back: still past, still at the end",
+       0,
+       1,
+       0.5f,
+       false,
+       {200, -50},
+       1.0f},
+      {"back from past the end", 0, 1, 0.5f, false, {200, -150}, 0.75f},
+      // Small steps of a whole-number slider add up: 60 px over 0..10 is 3.
+      {"slow drag of a whole-number slider", 0, 10, 0, true, std::vector<float>(12, 5.0f), 3.0f},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto* go = GameObject::Create("slider");
+    go->AddComponent<RectTransform>()->SetSizeDelta({200, 20});
+    auto* s = go->AddComponent<Slider>();
+    s->SetMaxValue(c.max);
+    s->SetMinValue(c.min);
+    s->SetWholeNumbers(c.whole);
+    s->SetValue(c.start);
+    ASSERT_TRUE(UIInput::PressObject(go));
+    for (float dx : c.moves) ASSERT_TRUE(UIInput::Drag(go, {dx, 0}));
+    UIInput::Release(go);
+    EXPECT_FLOAT_EQ(s->value(), c.want);
+  }
 }
 
 TEST_F(ControlsTest, button_clicks_only_when_active_enabled_and_interactable) {

@@ -265,6 +265,38 @@ TEST_F(SecureStoreTest, a_missing_or_foreign_key_is_reported_as_key_lost_not_as_
   }
 }
 
+TEST_F(SecureStoreTest, a_damaged_key_check_with_entries_that_open_keeps_the_profile) {
+  {
+    auto s = Open();
+    s->SetInt("HD_CKENC", 5000);
+    s->SetInt("HD_SKENC", 77);
+  }
+  const std::string good = Bytes(storePath);
+  for (size_t at : {size_t{8}, size_t{8 + kStoreHashBytes / 2}, size_t{8 + kStoreHashBytes - 1}}) {
+    SCOPED_TRACE(at);
+    std::string file = good;
+    file[at] ^= 0x40;
+    Write(storePath, file);
+    logs->Clear();
+    {
+      // The entries open with this install's key, so the key is not lost: only its check is hurt.
+      auto s = Open();
+      EXPECT_FALSE(s->readOnly());
+      EXPECT_EQ(s->GetInt("HD_CKENC"), 5000);
+      EXPECT_EQ(s->GetInt("HD_SKENC"), 77);
+      EXPECT_EQ(logs->Count("key lost"), 0);
+      EXPECT_EQ(logs->ErrorCount(), 1);
+      EXPECT_TRUE(Aside("keylost").empty());
+      EXPECT_TRUE(Aside("corrupt").empty());
+      s->SetInt("HD_CKENC", 5001);  // the next save writes a sound check again
+    }
+    logs->Clear();
+    EXPECT_EQ(Open()->GetInt("HD_CKENC"), 5001);
+    EXPECT_EQ(logs->ErrorCount(), 0);
+    Write(storePath, good);
+  }
+}
+
 TEST_F(SecureStoreTest, a_damaged_key_file_is_moved_aside_and_replaced) {
   {
     auto s = Open();
