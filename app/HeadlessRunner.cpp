@@ -46,8 +46,14 @@ bool HeadlessRunner::Restart() {
 
 void HeadlessRunner::Frame() {
   if (beforeFrame_) beforeFrame_();
+  if (realWall_) clock_.SetWallTicks(RealClock().LocalWallTicks());
   clock_.Advance(frameSeconds());
   world_->Frame();
+}
+
+void HeadlessRunner::SetRealWallClock(bool on) {
+  realWall_ = on;
+  if (on) clock_.SetWallTicks(RealClock().LocalWallTicks());
 }
 
 void HeadlessRunner::RunFrames(long n) {

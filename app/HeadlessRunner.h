@@ -34,6 +34,10 @@ class HeadlessRunner {
   void RunFrames(long n);
   // Called before every frame (held drive inputs).
   void SetBeforeFrame(std::function<void()> f) { beforeFrame_ = std::move(f); }
+  // A game a person plays lives on today's date: each frame the wall clock is set to the
+  // machine's local time. Off (the default), the date starts at a fixed day and moves only with
+  // the frames, so scripted runs repeat exactly.
+  void SetRealWallClock(bool on);
 
   // Starts the game as a player does: the scene at build index 0, then one more frame.
   bool Start();
@@ -59,6 +63,7 @@ class HeadlessRunner {
   JsonLinesAnalyticsSink analyticsFile_;
   std::unique_ptr<World> world_;
   bool lifetimeObjectsBuilt_ = false;
+  bool realWall_ = false;
   std::function<void()> beforeFrame_;
 };
 

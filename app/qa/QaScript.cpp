@@ -342,8 +342,9 @@ struct LineParser {
       }
       c.kind = Kind::ClockAdvance;
       const std::string& s = t[1].text;
-      if (t.size() != 2 || s.size() < 2 || (s[0] != '+' && s[0] != '-') ||
-          !ParseNumber(s.substr(1), c.number) || c.number > 1e9)
+      // One sign only: "+-5" is a typo, not a step back.
+      if (t.size() != 2 || s.size() < 2 || (s[0] != '+' && s[0] != '-') || s[1] == '+' ||
+          s[1] == '-' || !ParseNumber(s.substr(1), c.number) || c.number > 1e9)
         return Fail(fmt::format("'{}': expected +SECONDS or -SECONDS", s));
       if (s[0] == '-') c.number = -c.number;
       return true;

@@ -149,6 +149,7 @@ int QaScriptPlayer::RunText(std::string_view script) {
       return kError;
     }
   }
+  dataFolder_ = dir;
   DataFolder::Set(dir);
   Debug::SetStderr(options_.logToStderr);
   log_.clear();

@@ -47,6 +47,8 @@ class QaScriptPlayer {
   int RunText(std::string_view script);
 
   int expectations() const { return expectations_; }
+  // The data folder of the last run (a temporary one is gone once the run has ended).
+  const std::filesystem::path& dataFolder() const { return dataFolder_; }
   // Where `drive` goes: a touch panel adds its sink here; the car's inputs are the fallback.
   DriveControls& drive() { return drive_; }
 
@@ -71,6 +73,7 @@ class QaScriptPlayer {
   std::vector<std::string> log_;
   int logSink_ = -1;
   int expectations_ = 0;
+  std::filesystem::path dataFolder_;
 };
 
 }  // namespace tv::qa

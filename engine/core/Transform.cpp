@@ -15,6 +15,14 @@ uint64_t g_stamp = 0;
 void Transform::Reflect(Reflector<Transform>& r) {
   r.Property("childCount", &Transform::childCount);
   r.Property("siblingIndex", &Transform::GetSiblingIndex, &Transform::SetSiblingIndex);
+  // World pose per axis, read-only, so QA scripts can see where things went and which way they
+  // face (moving an object is `teleport`'s job).
+  r.Property("position.x", [](Transform* t) { return t->position().x; });
+  r.Property("position.y", [](Transform* t) { return t->position().y; });
+  r.Property("position.z", [](Transform* t) { return t->position().z; });
+  r.Property("eulerAngles.x", [](Transform* t) { return t->eulerAngles().x; });
+  r.Property("eulerAngles.y", [](Transform* t) { return t->eulerAngles().y; });
+  r.Property("eulerAngles.z", [](Transform* t) { return t->eulerAngles().z; });
 }
 
 void Transform::Touch() { stamp_ = ++g_stamp; }
@@ -76,15 +84,22 @@ void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
   SetRotation(q);
 }
 
+// Level by level (scale, rotate, move), so a stretched ancestor stretches along its own axes
+// even below a turned child; a world-rotation-times-lossy-scale shortcut gets that wrong.
 Vector3 Transform::TransformPoint(const Vector3& p) const {
-  return position() + rotation() * (lossyScale() * p);
+  Vector3 v = p;
+  for (const Transform* t = this; t; t = t->parent())
+    v = t->localPosition_ + t->localRotation_ * (t->localScale_ * v);
+  return v;
 }
 
 Vector3 Transform::InverseTransformPoint(const Vector3& p) const {
-  Vector3 s = lossyScale();
-  Vector3 local = glm::inverse(rotation()) * (p - position());
+  const Transform* up = parent();
+  const Vector3 inParent = up ? up->InverseTransformPoint(p) : p;
+  const Vector3 local = glm::inverse(localRotation_) * (inParent - localPosition_);
+  // A flattened axis has no inverse; it maps back to 0 rather than to inf or NaN.
   auto safe = [](float v, float d) { return d == 0.0f ? 0.0f : v / d; };
-  return {safe(local.x, s.x), safe(local.y, s.y), safe(local.z, s.z)};
+  return {safe(local.x, localScale_.x), safe(local.y, localScale_.y), safe(local.z, localScale_.z)};
 }
 
 Vector3 Transform::InverseTransformDirection(const Vector3& d) const {
@@ -120,7 +135,9 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   const Quaternion wr = rotation();
   const Vector3 ws = lossyScale();
   GameObject* np = newParent ? newParent->gameObject : nullptr;
-  Scene* scene = np ? np->scene() : World::Current().activeScene();
+  // Taken off its parent, an object stays in the scene it was in (a child of a persistent object
+  // stays persistent); under a new parent it joins that parent's scene.
+  Scene* scene = np ? np->scene() : gameObject->scene();
   World::Current().Reparent(gameObject, np, scene, -1);
   if (worldPositionStays) {
     SetPosition(wp);

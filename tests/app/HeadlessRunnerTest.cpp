@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "engine/core/World.h"
 #include "engine/io/DataFolder.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/time/DateTime.h"
 #include "engine/time/Time.h"
 #include "game/profile/PlayerInventory.h"
 #include "tests/app/QaLabScene.h"
@@ -71,6 +74,24 @@ TEST_F(HeadlessRunnerTest, restart_sends_quit_and_starts_the_first_scene_in_a_ne
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Boot");
   ASSERT_TRUE(r.LoadScene("Lab"));
   EXPECT_EQ(FindObjectOfType<QaProbe>()->count, 0);  // nothing of the old world is left
+}
+
+TEST_F(HeadlessRunnerTest, scripted_runs_start_on_a_fixed_date_and_a_played_game_on_today) {
+  const auto secondsFromNow = [] {
+    return std::llabs(DateTime::Now().ticks - RealClock().LocalWallTicks()) / kTicksPerSecond;
+  };
+  {
+    HeadlessRunner scripted(60, 1);
+    scripted.StartWorld();
+    scripted.RunFrames(3);
+    EXPECT_EQ(DateTime::Now().ToString(), "2026-01-01 12:00:00");
+  }
+  HeadlessRunner played(60, 1);
+  played.SetRealWallClock(true);
+  played.StartWorld();
+  EXPECT_LE(secondsFromNow(), 2);
+  played.RunFrames(600);  // ten seconds of game time in no time: the date stays today's
+  EXPECT_LE(secondsFromNow(), 2);
 }
 
 }  // namespace

@@ -41,7 +41,7 @@ class QaProbe : public MonoBehaviour {
   void MakeLatecomer();
 };
 
-// A class no scene builds: it becomes known to the registry only when SpawnLatecomer runs.
+// A class no scene builds: its first object appears only 0.2 s after SpawnLatecomer.
 class QaLatecomer : public MonoBehaviour {
   TV_CLASS(QaLatecomer, MonoBehaviour)
  public:

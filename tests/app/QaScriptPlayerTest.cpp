@@ -289,6 +289,7 @@ const FailCase kErrors[] = {
      "ERROR line 1: '/etc/passwd' is not a path inside the data folder"},
     {"expect json a.json level == 1\n", "ERROR line 1: 'level' is not a JSON pointer"},
     {"clock set \"yesterday\"\n", "ERROR line 1: 'yesterday' is not a date-time"},
+    {"clock +-60\n", "ERROR line 1: '+-60': expected +SECONDS or -SECONDS"},
     {"ads rewarded maybe\n", "ERROR line 1: 'ads rewarded maybe': expected"},
     {"prefs set Mode int 1.5\n", "ERROR line 1: '1.5' is not an int"},
     {"teleport a b\n", "ERROR line 1: expected: teleport TARGET to TARGET"},
@@ -353,6 +354,43 @@ TEST(QaScriptPlayer, a_fresh_data_folder_is_removed_at_the_end) {
   ASSERT_EQ(r.code, 0) << r.out;
   // The next run starts clean.
   EXPECT_EQ(Play("expect pref Gone missing\n").code, 0);
+  // Also after a failure, and with the profile store, the log and analytics written into it.
+  std::ostringstream out;
+  qa::QaOptions o;
+  o.out = &out;
+  o.logToStderr = false;
+  qa::QaScriptPlayer player(o);
+  EXPECT_EQ(player.RunText("start\ncall PlayerInventory UpdateCash 5\nexpect cash == -1\n"),
+            qa::QaScriptPlayer::kFail)
+      << out.str();
+  ASSERT_FALSE(player.dataFolder().empty());
+  EXPECT_FALSE(std::filesystem::exists(player.dataFolder())) << player.dataFolder();
+}
+
+TEST(QaScriptPlayer, the_same_script_seed_and_fps_repeat_to_the_last_digit) {
+  const char* script =
+      "scene Track\n"
+      "drive gas=1 steer=0.4\n"
+      "wait 4\n"
+      "drive handbrake=1 steer=1\n"
+      "wait 1.5\n"
+      "expect field CarController speed == -1   # prints the speed it got\n";
+  auto run = [&](uint32_t seed, int fps) {
+    std::ostringstream out;
+    qa::QaOptions o;
+    o.out = &out;
+    o.logToStderr = false;
+    o.install = InstallQaLab;
+    o.seed = seed;
+    o.fps = fps;
+    qa::QaScriptPlayer player(o);
+    EXPECT_EQ(player.RunText(script), qa::QaScriptPlayer::kFail) << out.str();
+    return out.str();
+  };
+  const std::string first = run(7, 60);
+  EXPECT_NE(first.find("got "), std::string::npos) << first;
+  EXPECT_EQ(run(7, 60), first);
+  EXPECT_EQ(run(7, 30), run(7, 30));
 }
 
 TEST(QaScriptTokenizer, hash_starts_a_comment_only_at_the_start_of_a_word) {

@@ -1,0 +1,129 @@
+#include "app/GameCommandLine.h"
+
+#include <fmt/format.h>
+#include <CLI/CLI.hpp>
+
+#include <chrono>
+#include <iostream>
+#include <optional>
+#include <random>
+#include <thread>
+
+#include "app/HeadlessRunner.h"
+#include "app/qa/QaScriptPlayer.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/World.h"
+#include "engine/io/Application.h"
+#include "engine/io/DataFolder.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/time/Time.h"
+
+namespace tv {
+namespace {
+
+struct Args {
+  bool headless = false;
+  std::string scene;
+  std::optional<long> frames;
+  std::string script;
+  std::string dataDir;
+  std::optional<uint32_t> seed;
+  int fps = 60;
+};
+
+std::string Status(HeadlessRunner& r) {
+  Scene* active = SceneManager::GetActiveScene();
+  int objects = 0;
+  r.world().ForEachObject(false, [&](GameObject*) {
+    ++objects;
+    return true;
+  });
+  return fmt::format("frame {}, scene {}, {} active objects", Time::frameCount,
+                     active ? active->name() : "none", objects);
+}
+
+int RunScript(const Args& a, std::ostream& out) {
+  qa::QaOptions o;
+  o.dataDir = a.dataDir;
+  o.seed = a.seed.value_or(0);
+  o.fps = a.fps;
+  o.out = &out;
+  qa::QaScriptPlayer player(o);
+  return player.RunFile(a.script);
+}
+
+int RunGame(const Args& a, std::ostream& out) {
+  DataFolder::Set(DataFolder::Resolve(
+      a.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.dataDir)));
+  // Headless runs repeat exactly; the game itself plays differently each time unless told.
+  const uint32_t seed = a.seed ? *a.seed : a.headless ? 0u : std::random_device{}();
+  HeadlessRunner runner(a.fps, seed);
+  runner.device().launchBrowser = !a.headless;
+  runner.SetRealWallClock(!a.headless);
+  runner.StartWorld();
+  if (!a.scene.empty()) {
+    if (SceneManager::BuildIndexOf(a.scene) < 0) {
+      runner.LoadScene(a.scene);  // the engine's own error line
+      return 2;
+    }
+    if (!runner.LoadScene(a.scene)) return 1;
+  } else if (!runner.Start()) {
+    return 1;
+  }
+
+  const long frames = a.frames.value_or(10L * a.fps);
+  if (a.headless) {
+    long i = 0;
+    for (; i < frames && !Application::isQuitting(); ++i) runner.Frame();
+    out << "tarvolo: ran " << i << " frames; " << Status(runner) << "\n";
+  } else {
+    // Paced like the game, with a line a second so a person sees it run.
+    using Clock = std::chrono::steady_clock;
+    const auto step =
+        std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / a.fps));
+    auto next = Clock::now();
+    for (long i = 0; i < frames && !Application::isQuitting(); ++i) {
+      runner.Frame();
+      if ((i + 1) % a.fps == 0) out << "tarvolo: " << Status(runner) << std::endl;
+      next += step;
+      std::this_thread::sleep_until(next);
+    }
+  }
+  Application::NotifyQuit();  // as closing the game would: quit events, saves
+  return 0;
+}
+}  // namespace
+
+int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
+  CLI::App cli{"Tarvolo, a car game"};
+  Args a;
+  cli.add_flag("--headless", a.headless, "run without a window");
+  cli.add_option("--scene", a.scene, "build and run this scene of the build list");
+  cli.add_option("--frames", a.frames, "frames to run")->check(CLI::Range(0L, 100'000'000L));
+  cli.add_option("--script", a.script, "play a QA script headless");
+  cli.add_option("--data-dir", a.dataDir, "the data folder");
+  cli.add_option("--seed", a.seed, "seed of the random generator");
+  cli.add_option("--fps", a.fps, "frames per second of the manual clock")
+      ->check(CLI::Range(1, 1000));
+  try {
+    cli.parse(argc, argv);
+  } catch (const CLI::ParseError& e) {
+    const int code = cli.exit(e, out, std::cerr);
+    return code == 0 ? 0 : 2;
+  }
+  if (!a.script.empty()) {
+    if (!a.scene.empty() || a.frames) {
+      std::cerr << "tarvolo: --script runs on its own; --scene and --frames do not go with it\n";
+      return 2;
+    }
+    return RunScript(a, out);
+  }
+  if (!a.headless)
+    out << fmt::format(
+        "tarvolo: the window is not built yet; running the game headless for {:g} s\n",
+        static_cast<double>(a.frames.value_or(10L * a.fps)) / a.fps);
+  return RunGame(a, out);
+}
+
+}  // namespace tv

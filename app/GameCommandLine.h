@@ -1,0 +1,14 @@
+#pragma once
+#include <iosfwd>
+
+namespace tv {
+
+// The game's command line, as `tarvolo` runs it; returns the exit code.
+//   --headless --scene NAME --frames N   build that scene and run N frames: 0, 2 for a scene
+//                                        that is not in the build list, 1 when it did not load
+//   --headless --script FILE             play a QA script (see app/qa)
+//   (no --headless)                      the game for a person: paced in real time, today's date
+// A flag it does not know, or a value out of range: 2. Status lines go to `out`.
+int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out);
+
+}  // namespace tv

@@ -1,0 +1,96 @@
+#include "app/GameCommandLine.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "content/Game.h"
+#include "engine/io/Debug.h"
+#include "tests/testkit/TestWorld.h"
+
+namespace tv::test {
+namespace {
+
+struct CliRun {
+  int code;
+  std::string out;
+};
+
+// The game's command line in-process, on a fresh data folder.
+class GameCommandLineTest : public ::testing::Test {
+ protected:
+  void SetUp() override { Debug::SetStderr(false); }
+  void TearDown() override {
+    Debug::OpenLogFile({});
+    Debug::SetStderr(true);
+  }
+  CliRun Tarvolo(std::vector<std::string> args, bool withDataDir = true) {
+    args.insert(args.begin(), "tarvolo");
+    if (withDataDir) {
+      args.push_back("--data-dir");
+      args.push_back(dir.path().string());
+    }
+    std::vector<const char*> argv;
+    for (const auto& a : args) argv.push_back(a.c_str());
+    std::ostringstream out;
+    const int code = RunGameCommandLine(static_cast<int>(argv.size()), argv.data(), out);
+    return {code, out.str()};
+  }
+  TempDir dir;
+};
+
+TEST_F(GameCommandLineTest, every_scene_of_the_build_list_runs_headless_for_n_frames) {
+  for (const std::string& scene : GameSceneNames()) {
+    SCOPED_TRACE(scene);
+    const CliRun r = Tarvolo({"--headless", "--scene", scene, "--frames", "30"});
+    EXPECT_EQ(r.code, 0) << r.out;
+    EXPECT_NE(r.out.find("ran 30 frames"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("scene " + scene + ","), std::string::npos) << r.out;
+  }
+}
+
+TEST_F(GameCommandLineTest, headless_without_a_scene_starts_the_first_one) {
+  const CliRun r = Tarvolo({"--headless", "--frames", "5"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("scene " + GameSceneNames().front() + ","), std::string::npos) << r.out;
+}
+
+TEST_F(GameCommandLineTest, mistakes_on_the_command_line_exit_2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--headless", "--scene", "NoSuchScene", "--frames", "3"},
+      {"--headless", "--frames", "3", "--wings"},
+      {"--headless", "--fps", "0"},
+      {"--headless", "--frames", "-1"},
+      {"--headless", "--script", "a.qa", "--scene", "Garage"},
+      {"--headless", "--script", "/no/such/script.qa"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[1] + " " + c.back());
+    EXPECT_EQ(Tarvolo(c).code, 2);
+  }
+}
+
+TEST_F(GameCommandLineTest, a_script_plays_through_the_command_line_and_reports_its_result) {
+  const auto script = dir.path() / "check.qa";
+  std::ofstream(script) << "start\nexpect active PlayerInventory\n";
+  CliRun r = Tarvolo({"--headless", "--script", script.string(), "--seed", "3", "--fps", "30"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("PASS 1 expectations"), std::string::npos) << r.out;
+  std::ofstream(script) << "start\nexpect scene Garage\n";
+  r = Tarvolo({"--headless", "--script", script.string()});
+  EXPECT_EQ(r.code, 1) << r.out;
+  EXPECT_NE(r.out.find("FAIL line 2: expect scene Garage: got Privacy"), std::string::npos)
+      << r.out;
+}
+
+TEST_F(GameCommandLineTest, the_paced_game_runs_its_frames_and_quits) {
+  const CliRun r = Tarvolo({"--scene", "TestTrack", "--frames", "20", "--fps", "1000"});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("running the game headless for 0.02 s"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace tv::test
