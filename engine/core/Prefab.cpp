@@ -4,6 +4,7 @@
 
 #include <map>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
@@ -15,14 +16,22 @@ std::map<std::string, PrefabBuilder>& Registry() {
   return r;
 }
 
-struct HandleHash {
-  size_t operator()(const ObjectHandle& h) const { return (size_t(h.slot) << 32) ^ h.gen; }
+// The copy's objects and components paired with the original's, in tree order (so state is
+// taken over in the same order every run), with a lookup for remapping references.
+struct Pairs {
+  struct HandleHash {
+    size_t operator()(const ObjectHandle& h) const { return (size_t(h.slot) << 32) ^ h.gen; }
+  };
+  std::vector<std::pair<const Object*, Object*>> list;
+  std::unordered_map<ObjectHandle, Object*, HandleHash> map;
+  void Add(const Object* from, Object* to) {
+    list.emplace_back(from, to);
+    map[from->handle()] = to;
+  }
 };
-using Remap = std::unordered_map<ObjectHandle, Object*, HandleHash>;
 
-// Pairs the copy's objects and components with the original's, by position in the tree.
-void Pair(const GameObject* from, GameObject* to, Remap& map) {
-  map[from->handle()] = to;
+void Pair(const GameObject* from, GameObject* to, Pairs& pairs) {
+  pairs.Add(from, to);
   const auto& fc = from->components();
   const auto& tc = to->components();
   for (size_t i = 0; i < fc.size(); ++i) {
@@ -33,20 +42,45 @@ void Pair(const GameObject* from, GameObject* to, Remap& map) {
       if (&fc[k]->GetType() == &cls) ++nth;
     for (size_t k = 0; k < tc.size(); ++k)
       if (&tc[k]->GetType() == &cls && nth-- == 0) {
-        map[fc[i]->handle()] = tc[k].get();
+        pairs.Add(fc[i].get(), tc[k].get());
         break;
       }
   }
-  const auto& fch = from->children();
+  // Children pair by name first (the n-th "Icon" with the n-th "Icon"), so a child the original
+  // lost does not shift its siblings' state onto the wrong objects; what is left (a renamed
+  // child) pairs in sibling order.
+  std::vector<const GameObject*> fch;
+  for (auto& c : from->children())
+    if (!c->IsDestroying()) fch.push_back(c.get());
   const auto& tch = to->children();
-  for (size_t i = 0; i < fch.size() && i < tch.size(); ++i) Pair(fch[i].get(), tch[i].get(), map);
+  std::vector<GameObject*> match(fch.size(), nullptr);
+  std::vector<bool> taken(tch.size(), false);
+  for (size_t i = 0; i < fch.size(); ++i) {
+    size_t nth = 0;
+    for (size_t k = 0; k < i; ++k)
+      if (fch[k]->name() == fch[i]->name()) ++nth;
+    for (size_t k = 0; k < tch.size(); ++k)
+      if (!taken[k] && tch[k]->name() == fch[i]->name() && nth-- == 0) {
+        match[i] = tch[k].get();
+        taken[k] = true;
+        break;
+      }
+  }
+  size_t next = 0;
+  for (size_t i = 0; i < fch.size(); ++i) {
+    if (match[i]) continue;
+    while (next < tch.size() && taken[next]) ++next;
+    if (next == tch.size()) break;
+    match[i] = tch[next].get();
+    taken[next] = true;
+  }
+  for (size_t i = 0; i < fch.size(); ++i)
+    if (match[i]) Pair(fch[i], match[i], pairs);
 }
 
-void CopyState(const Remap& map) {
-  for (auto& [h, target] : map) {
-    Object* source = Object::Resolve(h);
-    if (!source) continue;
-    if (auto* sg = dynamic_cast<GameObject*>(source)) {
+void CopyState(const Pairs& pairs) {
+  for (auto& [source, target] : pairs.list) {
+    if (auto* sg = dynamic_cast<const GameObject*>(source)) {
       auto* tg = static_cast<GameObject*>(target);
       tg->SetName(sg->name());
       tg->SetTag(sg->tag());
@@ -57,14 +91,15 @@ void CopyState(const Remap& map) {
       tg->transform()->SetLocalScale(sg->transform()->localScale());
       continue;
     }
-    if (dynamic_cast<Transform*>(source)) continue;
+    if (dynamic_cast<const Transform*>(source)) continue;
+    Object* from = const_cast<Object*>(source);
     for (const FieldInfo* f : source->GetType().AllFields()) {
-      Value v = f->get(source);
+      Value v = f->get(from);
       if (KindOf(v) == ValueKind::Object) {
         // References inside the copied tree point into the copy.
         if (Object* o = std::get<ObjectRef>(v).get()) {
-          auto it = map.find(o->handle());
-          if (it != map.end()) v = ObjectRef(it->second);
+          auto it = pairs.map.find(o->handle());
+          if (it != pairs.map.end()) v = ObjectRef(it->second);
         }
       }
       f->set(target, v);
@@ -135,9 +170,9 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position,
   World::ConstructionScope scope;
   GameObject* go = Build(original->prefabName(), parent);
   if (!go) return nullptr;
-  Remap map;
-  Pair(original, go, map);
-  CopyState(map);
+  Pairs pairs;
+  Pair(original, go, pairs);
+  CopyState(pairs);
   go->SetName(original->name() + "(Clone)");
   go->transform()->SetPositionAndRotation(position, rotation);
   return go;

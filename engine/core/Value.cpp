@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include <charconv>
-#include <cstdlib>
+#include <cmath>
 
 namespace tv {
 
@@ -56,11 +56,21 @@ bool ParseInt(const std::string& s, int& out) {
   auto r = std::from_chars(s.data(), s.data() + s.size(), out);
   return r.ec == std::errc() && r.ptr == s.data() + s.size() && !s.empty();
 }
+// Plain finite numbers only, read the same whatever the C locale says ("1.5", never "1,5").
 bool ParseFloat(const std::string& s, float& out) {
-  if (s.empty()) return false;
-  char* end = nullptr;
-  out = std::strtof(s.c_str(), &end);
-  return end == s.c_str() + s.size();
+  float f = 0.0f;
+  auto r = std::from_chars(s.data(), s.data() + s.size(), f);
+  if (r.ec != std::errc() || r.ptr != s.data() + s.size() || s.empty() || !std::isfinite(f))
+    return false;
+  out = f;
+  return true;
+}
+
+// Towards zero, as a cast would; a value no int can hold (or NaN) is refused instead of wrapping.
+bool FloatToInt(float f, int& out) {
+  if (!(f > -2147483904.0f && f < 2147483648.0f)) return false;
+  out = static_cast<int>(f);
+  return true;
 }
 }  // namespace
 
@@ -76,7 +86,9 @@ bool ConvertValue(const Value& in, ValueKind want, Value& out) {
       return true;
     case ValueKind::Int:
       if (have == ValueKind::Float) {
-        out = static_cast<int>(std::get<float>(in));
+        int i = 0;
+        if (!FloatToInt(std::get<float>(in), i)) return false;
+        out = i;
         return true;
       }
       if (have == ValueKind::Bool) {

@@ -49,7 +49,10 @@ struct World::Dispatch {
 
   void Compact() {
     if (!dirty) return;
-    for (auto& l : lists) std::erase_if(l, [](const Component* c) { return c->dead_; });
+    // Pending ones too: a component made and destroyed in one frame never reaches the lists.
+    auto isDead = [](const Component* c) { return c->dead_; };
+    for (auto& l : lists) std::erase_if(l, isDead);
+    std::erase_if(pending, isDead);
     dirty = false;
   }
 
@@ -91,14 +94,20 @@ World::World(Clock* clock) : dispatch_(std::make_unique<Dispatch>()) {
   PlayerPrefs::Load();
 }
 
-World::~World() {
-  // Routines first: their frames may hold references into the objects below.
+void World::DestroyAllRoutines() {
   for (auto& r : routines_)
     if (r->root) r->root.destroy();
   routines_.clear();
+}
+
+World::~World() {
+  // Routines first: their frames may hold references into the objects below.
+  DestroyAllRoutines();
   for (auto& s : scenes_) UnloadSceneObjects(s.get());
   UnloadSceneObjects(persistent_.get());
   ProcessDestroys();
+  // An OnDisable or OnDestroy above may have started one more.
+  DestroyAllRoutines();
   scenes_.clear();
   persistent_.reset();
   services_.clear();
@@ -119,18 +128,24 @@ World& World::Current() {
 }
 World* World::TryCurrent() { return g_current; }
 
-World::ConstructionScope::ConstructionScope() { ++World::Current().constructionDepth_; }
+World::ConstructionScope::ConstructionScope() {
+  World& w = World::Current();
+  // An outermost scope opened while an earlier one is still waking its objects (an Awake that
+  // instantiates) wakes only what it built itself, at once, as a copy made in Awake should be.
+  if (w.constructionDepth_ == 0) begin_ = w.toWake_.size();
+  ++w.constructionDepth_;
+}
 World::ConstructionScope::~ConstructionScope() {
   World& w = World::Current();
   if (--w.constructionDepth_ > 0) return;
-  // Wake in creation order; waking may create more objects, which join the same pass.
-  for (size_t i = 0; i < w.toWake_.size(); ++i) {
+  // Wake in creation order; objects made while waking outside any scope wake on their own.
+  for (size_t i = begin_; i < w.toWake_.size(); ++i) {
     Component* c = w.toWake_[i].get();
     if (!c) continue;
     c->wakePending_ = false;
     if (!c->destroyRequested_) w.Wake(c);
   }
-  w.toWake_.clear();
+  w.toWake_.resize(begin_);
 }
 
 // ---- frame ----
@@ -161,8 +176,10 @@ void World::Frame() {
   for (size_t i = 0; i < cameras_.size(); ++i) {
     Component* cam = cameras_[i].get();
     if (!cam || !cam->activeAndEnabled_) continue;
-    for (auto& c : cam->gameObject->components())
-      if (c->activeAndEnabled_) c->OnPostRender();
+    // By index: an OnPostRender may add a component.
+    const auto& comps = cam->gameObject->components();
+    for (size_t k = 0; k < comps.size(); ++k)
+      if (comps[k]->activeAndEnabled_) comps[k]->OnPostRender();
   }
   std::erase_if(cameras_, [](const Ref<Component>& r) { return !r; });
   ProcessDestroys();
@@ -173,7 +190,15 @@ void World::Frame() {
 }
 
 void World::RunStarts() {
-  // Starting may queue more components; they start in the same pass.
+  // By execution order, then creation, like every other step. Starting may queue more
+  // components; they start in the same pass, after these.
+  std::stable_sort(needStart_.begin(), needStart_.end(),
+                   [](const Ref<Component>& a, const Ref<Component>& b) {
+                     const Component* ca = a.get();
+                     const Component* cb = b.get();
+                     if (!ca || !cb) return ca && !cb;
+                     return Dispatch::Less(ca, cb);
+                   });
   for (size_t i = 0; i < needStart_.size(); ++i) {
     Component* c = needStart_[i].get();
     if (!c) continue;
@@ -288,7 +313,9 @@ void World::SetActiveRecursive(GameObject* go, bool parentActive) {
   }
   std::vector<GameObject*> kids;
   for (auto& ch : go->children_) kids.push_back(ch.get());
-  for (GameObject* ch : kids) SetActiveRecursive(ch, go->activeInHierarchy_);
+  // A child moved elsewhere by a callback above has already taken its new parent's state.
+  for (GameObject* ch : kids)
+    if (ch->parent_ == go) SetActiveRecursive(ch, go->activeInHierarchy_);
 }
 
 void World::OnEnabledChanged(Component* c) {
@@ -387,6 +414,12 @@ void World::Teardown(GameObject* go) {
   dispatch_->dirty = true;
 }
 
+void World::ForgetTree(GameObject* go) {
+  for (auto& c : go->components_) c->dead_ = true;
+  for (auto& ch : go->children_) ForgetTree(ch.get());
+  dispatch_->dirty = true;
+}
+
 void World::ProcessDestroys() {
   for (size_t i = 0; i < delayedDestroys_.size();) {
     if (delayedDestroys_[i].due <= Time::time) {
@@ -412,6 +445,8 @@ void World::ProcessDestroys() {
         owners.push_back(go->parent_ ? &go->parent_->children_ : &go->scene_->roots_);
       } else if (auto* c = dynamic_cast<Component*>(o)) {
         if (c->dead_) continue;
+        // Its routines end while it is still whole: their frames may name it as they unwind.
+        if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) StopAllCoroutines(mb);
         Deactivated(c);
         if (c->awoken_) c->OnDestroy();
         c->dead_ = true;
@@ -433,6 +468,8 @@ void World::ProcessDestroys() {
       if (p->tornDown_) deadObjects.push_back(std::move(p));
     std::erase_if(*list, [](const std::unique_ptr<GameObject>& p) { return !p; });
   }
+  // Components added to a dying object by its own OnDisable/OnDestroy go with it.
+  for (auto& g : deadObjects) ForgetTree(g.get());
   dispatch_->Compact();
   // Dispatch lists no longer name them; now they may go (and their Refs read null).
   deadComponents.clear();
@@ -490,16 +527,15 @@ void World::RunInvokes() {
     MonoBehaviour* t = e.target.get();
     if (e.cancelled || !t || t->destroyRequested_ || t->gameObject->IsDestroying()) continue;
     if (e.period > 0) {
-      e.due += e.period;
-      e.seq = ++invokeSeq_;
-      again.push_back(e);
+      // Back in the heap before the call, so the call sees itself invoking and can cancel
+      // itself; its new number keeps it from running twice this frame.
+      InvokeEntry next = e;
+      next.due += e.period;
+      next.seq = ++invokeSeq_;
+      invokes_.push_back(next);
+      std::push_heap(invokes_.begin(), invokes_.end(), later);
     }
     e.op->call(t, Value{});
-    // A repeating call cancelled by its own call must not come back.
-    if (e.period > 0) {
-      for (auto& a : invokes_)
-        if (a.cancelled && a.target.get() == t && a.op == e.op) again.back().cancelled = true;
-    }
   }
   for (auto& e : again) {
     invokes_.push_back(e);
@@ -640,8 +676,19 @@ void World::UnloadSceneObjects(Scene* s) {
 }
 
 void World::UnloadScene(Scene* s) {
-  UnloadSceneObjects(s);
-  ProcessDestroys();
+  // What a dying object makes in its OnDisable/OnDestroy lands in this scene while it is still
+  // the active one; it goes with the scene, a few rounds at most.
+  for (int pass = 0; pass < 8 && !s->roots_.empty(); ++pass) {
+    UnloadSceneObjects(s);
+    ProcessDestroys();
+  }
+  if (!s->roots_.empty()) {
+    Debug::LogError(fmt::format(
+        "Scene {}: objects kept making new objects while it unloaded; dropped without OnDestroy",
+        s->name_));
+    for (auto& r : s->roots_) ForgetTree(r.get());
+    dispatch_->Compact();
+  }
   s->loaded_ = false;
   if (active_ == s) active_ = nullptr;
   std::erase_if(scenes_, [s](auto& p) { return p.get() == s; });

@@ -78,6 +78,11 @@ class World {
    public:
     ConstructionScope();
     ~ConstructionScope();
+    ConstructionScope(const ConstructionScope&) = delete;
+    ConstructionScope& operator=(const ConstructionScope&) = delete;
+
+   private:
+    size_t begin_ = 0;  // where this scope's objects start in the wake list
   };
 
   // Scenes in load order, the persistent scene last.
@@ -96,7 +101,11 @@ class World {
   void SendApplicationQuit();
 
   // Run a scene load now (between frames), as the end of a frame would. For tests and start-up.
-  void FlushSceneLoads() { ProcessSceneLoads(); }
+  // Inside a frame it does nothing: the frame's end runs the load, and unloading now would free
+  // components the frame is still walking.
+  void FlushSceneLoads() {
+    if (!inFrame_) ProcessSceneLoads();
+  }
 
   // -- used by the engine's own types --
   GameObject* CreateObject(const std::string& name, Transform* parent);
@@ -144,6 +153,8 @@ class World {
   void MergePending();
   void Wake(Component* c);
   void Teardown(GameObject* go);
+  void ForgetTree(GameObject* go);
+  void DestroyAllRoutines();
   void UnloadScene(Scene* s);
   void UnloadSceneObjects(Scene* s);
   Scene* BuildScene(int buildIndex, LoadSceneMode mode);

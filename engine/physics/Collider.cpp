@@ -34,14 +34,19 @@ void Collider::SetIsTrigger(bool t) {
   MarkDirty();
 }
 void Collider::SetFriction(float f) {
-  friction_ = f < 0 ? 0 : f;
+  f = f < 0 ? 0 : f;
+  if (f == friction_) return;  // same value: no rebuild of the shape or its body
+  friction_ = f;
   MarkDirty();
 }
 void Collider::SetBounciness(float b) {
-  bounciness_ = b < 0 ? 0 : (b > 1 ? 1 : b);
+  b = b < 0 ? 0 : (b > 1 ? 1 : b);
+  if (b == bounciness_) return;
+  bounciness_ = b;
   MarkDirty();
 }
 void Collider::SetCenter(const Vector3& c) {
+  if (c == center_) return;
   center_ = c;
   MarkDirty();
 }

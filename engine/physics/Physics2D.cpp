@@ -33,18 +33,20 @@ void Physics2D::Add(Collider2D* c) {
 
 void Physics2D::Remove(Collider2D* c) {
   std::erase(colliders_, c);
-  // The other side hears the end of the contact at once.
+  // The other side hears the end of the contact at once. Ended first, told after: a handler may
+  // remove another shape, and with it entries of the map.
+  std::vector<std::pair<Ref<Collider2D>, bool>> ended;
   for (auto it = touching_.begin(); it != touching_.end();) {
     PairState& ps = it->second;
     if (ps.a.get() == c || ps.b.get() == c) {
-      Collider2D* other = ps.a.get() == c ? ps.b.get() : ps.a.get();
-      const bool trig = ps.trigger;
+      ended.emplace_back(ps.a.get() == c ? ps.b : ps.a, ps.trigger);
       it = touching_.erase(it);
-      if (other) Deliver(other, c, trig, false);
     } else {
       ++it;
     }
   }
+  for (auto& [other, trig] : ended)
+    if (Collider2D* o = other.get()) Deliver(o, c, trig, false);
 }
 
 void Physics2D::Deliver(Collider2D* self, Collider2D* other, bool trigger, bool enter) {
@@ -62,8 +64,10 @@ void Physics2D::Deliver(Collider2D* self, Collider2D* other, bool trigger, bool 
 }
 
 void Physics2D::FixedStep() {
-  std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> enters, exits;
-  std::map<std::pair<uint64_t, uint64_t>, PairState> now;
+  using Key = std::pair<uint64_t, uint64_t>;
+  std::vector<std::pair<Key, PairState>> enters;
+  std::vector<std::pair<Ref<Collider2D>, Ref<Collider2D>>> exits;
+  std::map<Key, PairState> now;
   const size_t n = colliders_.size();
   for (size_t i = 0; i < n; ++i)
     for (size_t j = i + 1; j < n; ++j) {
@@ -72,16 +76,26 @@ void Physics2D::FixedStep() {
       if (a->gameObject == b->gameObject || !a->Overlaps(*b)) continue;
       if (a->seq2d_ > b->seq2d_) std::swap(a, b);
       const auto key = std::make_pair(a->seq2d_, b->seq2d_);
-      now[key] = PairState{a, b, a->isTrigger || b->isTrigger};
-      if (!touching_.count(key)) enters.emplace_back(a, b);
+      const PairState ps{a, b, a->isTrigger || b->isTrigger};
+      if (touching_.count(key))
+        now[key] = ps;
+      else
+        enters.emplace_back(key, ps);
     }
   for (auto& [key, ps] : touching_)
     if (!now.count(key)) exits.emplace_back(ps.a, ps.b);
   touching_ = std::move(now);
-  for (auto& [a, b] : enters) {
-    const bool trig = a && b && (a->isTrigger || b->isTrigger);
-    Deliver(a.get(), b.get(), trig, true);
-    Deliver(b.get(), a.get(), trig, true);
+  // A pair counts as touching from its enter on, so a shape an earlier handler hid neither enters
+  // late nor hears an exit it never had the enter for.
+  auto registered = [this](const Ref<Collider2D>& c) {
+    return c && std::find(colliders_.begin(), colliders_.end(), c.get()) != colliders_.end();
+  };
+  for (auto& [key, ps] : enters) {
+    if (!registered(ps.a) || !registered(ps.b)) continue;
+    touching_[key] = ps;
+    const bool trig = ps.a->isTrigger || ps.b->isTrigger;
+    Deliver(ps.a.get(), ps.b.get(), trig, true);
+    Deliver(ps.b.get(), ps.a.get(), trig, true);
   }
   for (auto& [a, b] : exits) {
     const bool trig = a && b && (a->isTrigger || b->isTrigger);

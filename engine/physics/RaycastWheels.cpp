@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsWorldImpl.h"
+#include "engine/physics/SkipSelfRaycaster.h"
 
 namespace tv {
 
@@ -11,43 +12,25 @@ using namespace physics_detail;
 
 namespace {
 
-// Wheel rays skip their own chassis and triggers before any narrow-phase work.
-class OwnRaycaster : public btVehicleRaycaster {
+// Wheel rays skip their own chassis and triggers, test boxes exactly, and note which wheel
+// stood on what (Bullet's wheel info only names a fixed body).
+class OwnRaycaster : public SkipSelfRaycaster {
  public:
   OwnRaycaster(btDynamicsWorld* w, const btCollisionObject* self,
                std::vector<const btCollisionObject*>* hits)
-      : world_(w), self_(self), hits_(hits) {}
+      : SkipSelfRaycaster(w, self, &RayTest), hits_(hits) {}
   btRaycastVehicle* vehicle = nullptr;
 
-  void* castRay(const btVector3& from, const btVector3& to,
-                btVehicleRaycasterResult& result) override {
-    struct Callback : btCollisionWorld::ClosestRayResultCallback {
-      Callback(const btVector3& a, const btVector3& b, const btCollisionObject* s)
-          : ClosestRayResultCallback(a, b), self(s) {}
-      const btCollisionObject* self;
-      bool needsCollision(btBroadphaseProxy* p) const override {
-        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (o == self || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
-          return false;
-        return ClosestRayResultCallback::needsCollision(p);
-      }
-    } cb(from, to, self_);
-    RayTest(*world_, from, to, cb);
-    // The vehicle casts from each wheel's hard point; that tells which wheel hit what.
-    if (vehicle)
-      for (int i = 0; i < vehicle->getNumWheels() && static_cast<size_t>(i) < hits_->size(); ++i)
-        if (vehicle->getWheelInfo(i).m_raycastInfo.m_hardPointWS == from)
-          (*hits_)[static_cast<size_t>(i)] = cb.hasHit() ? cb.m_collisionObject : nullptr;
-    if (!cb.hasHit()) return nullptr;
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(cb.m_collisionObject);
+ protected:
+  // The vehicle casts from each wheel's hard point; that tells which wheel hit what.
+  void OnRay(const btVector3& from, const btCollisionObject* hit) override {
+    if (!vehicle) return;
+    for (int i = 0; i < vehicle->getNumWheels() && static_cast<size_t>(i) < hits_->size(); ++i)
+      if (vehicle->getWheelInfo(i).m_raycastInfo.m_hardPointWS == from)
+        (*hits_)[static_cast<size_t>(i)] = hit;
   }
 
  private:
-  btDynamicsWorld* world_;
-  const btCollisionObject* self_;
   std::vector<const btCollisionObject*>* hits_;
 };
 

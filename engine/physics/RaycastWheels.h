@@ -2,6 +2,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Ref.h"
 #include "engine/math/MathTypes.h"
 
 namespace tv {
@@ -29,7 +30,7 @@ struct WheelState {
   bool grounded = false;
   Vector3 contactPoint{0, 0, 0};
   Vector3 contactNormal{0, 1, 0};
-  Collider* ground = nullptr;
+  Ref<Collider> ground;        // reads null once that collider is gone, steps or not
   float suspensionLength = 0;  // current spring length
   float skid = 0;              // 0 gripping .. 1 fully sliding
   float forwardSpeed = 0;      // m/s of the contact patch along the wheel's heading

@@ -71,7 +71,9 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 }
 
 void Rigidbody::SetMass(float m) {
-  mass_ = m > 1e-4f ? m : 1e-4f;
+  m = m > 1e-4f ? m : 1e-4f;
+  if (m == mass_) return;  // scripts write it every frame; a rebuild drops the contacts
+  mass_ = m;
   Changed(this);
 }
 void Rigidbody::SetUseGravity(bool g) {
@@ -95,6 +97,7 @@ void Rigidbody::SetIsKinematic(bool k) {
   if (PhysicsWorld* w = PhysicsWorld::Find()) w->Sync(false);
 }
 void Rigidbody::SetConstraints(int c) {
+  if (c == constraints_) return;
   constraints_ = c;
   Changed(this);
 }
@@ -109,7 +112,9 @@ Vector3 Rigidbody::centerOfMass() const {
   return com_;
 }
 void Rigidbody::SetCenterOfMass(const Vector3& local) {
-  if (customCom_ && local == com_) return;
+  // A marker read back every step carries float noise as the body turns; that is no change.
+  constexpr float kSame = 1e-5f;
+  if (customCom_ && glm::all(glm::lessThan(glm::abs(local - com_), Vector3(kSame)))) return;
   customCom_ = true;
   com_ = local;
   Changed(this);

@@ -65,6 +65,13 @@ TEST_F(LifecycleTest, execution_order_runs_earlier_classes_first_whatever_creati
   EXPECT_LT(IndexOf("early.Update"), IndexOf("late.Update"));
 }
 
+TEST_F(LifecycleTest, start_also_runs_earlier_classes_first_whatever_creation_order) {
+  GameObject::Create("a")->AddComponent<Probe>()->label = "late";
+  GameObject::Create("b")->AddComponent<Early>()->label = "early";
+  tw.StepFrames(1);
+  EXPECT_LT(IndexOf("early.Start"), IndexOf("late.Start"));
+}
+
 TEST_F(LifecycleTest, deactivating_a_parent_disables_children_and_stops_their_updates) {
   auto* parent = GameObject::Create("parent");
   auto* child = GameObject::Create("child", parent->transform());

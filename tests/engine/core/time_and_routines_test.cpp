@@ -14,6 +14,7 @@ class Timers : public MonoBehaviour {
     r.Op("Tick", &Timers::Tick);
     r.Op("Ring", &Timers::Ring);
     r.Op("Count", &Timers::Count);
+    r.Op("TickThenStop", &Timers::TickThenStop);
     r.Field("ticks", &Timers::ticks);
   }
   int ticks = 0;
@@ -21,6 +22,13 @@ class Timers : public MonoBehaviour {
   int steps = 0;
   void Tick() { ++ticks; }
   void Ring() { rang = true; }
+  bool invokingInside = false;
+  // A repeating call that ends itself on its third run, as a countdown does.
+  void TickThenStop() {
+    ++ticks;
+    invokingInside = IsInvoking("TickThenStop");
+    if (ticks == 3) CancelInvoke("TickThenStop");
+  }
   Routine Count() {
     ++steps;
     co_await WaitForSeconds{1.0f};
@@ -88,6 +96,16 @@ TEST_F(RoutineTimeTest, repeating_call_fires_per_period_until_cancelled_and_surv
   t->CancelInvoke("Tick");
   EXPECT_FALSE(t->IsInvoking());
   tw.StepSeconds(2.0f);
+  EXPECT_EQ(t->ticks, 3);
+}
+
+TEST_F(RoutineTimeTest, repeating_call_that_cancels_itself_stops_and_reads_as_invoking_until_then) {
+  t->InvokeRepeating("TickThenStop", 0.1f, 0.5f);
+  tw.StepSeconds(1.2f, 0.02f);
+  EXPECT_EQ(t->ticks, 3);
+  EXPECT_TRUE(t->invokingInside);
+  EXPECT_FALSE(t->IsInvoking("TickThenStop"));
+  tw.StepSeconds(3.0f, 0.02f);
   EXPECT_EQ(t->ticks, 3);
 }
 

@@ -18,6 +18,24 @@ class SectorProbe : public MonoBehaviour, public IContact2DHandler {
   void OnCollisionEnter2D(Collider2D*) override { ++hits; }
 };
 
+// Disables another shape when a contact of its own object ends.
+class Hider : public MonoBehaviour, public IContact2DHandler {
+  TV_CLASS(Hider, MonoBehaviour)
+ public:
+  static void Reflect(Reflector<Hider>&) {}
+  Ref<Collider2D> target;
+  bool onEnter = false;
+  void OnTriggerEnter2D(Collider2D*) override {
+    if (onEnter) Hide();
+  }
+  void OnTriggerExit2D(Collider2D*) override {
+    if (!onEnter) Hide();
+  }
+  void Hide() {
+    if (Collider2D* t = target.get()) t->SetEnabled(false);
+  }
+};
+
 TEST(Physics2DTest, overlap_point_finds_the_turned_sector_under_it) {
   test::TestWorld tw;
   GameObject* wheel = GameObject::Create("Wheel");
@@ -54,6 +72,49 @@ TEST(Physics2DTest, sector_passing_the_pointer_enters_and_exits_once_and_pegs_hi
   EXPECT_EQ(sp->enters, 1);
   EXPECT_EQ(sp->exits, 1);
   EXPECT_EQ(pp->hits, 1);
+}
+
+// Hiding a shape ends its contacts at once; a handler of that end may hide another shape.
+TEST(Physics2DTest, exit_handler_may_disable_another_shape_of_the_same_contacts) {
+  test::TestWorld tw;
+  auto make = [](const char* name) {
+    GameObject* g = GameObject::Create(name);
+    auto* c = g->AddComponent<BoxCollider2D>();
+    c->isTrigger = true;
+    return g;
+  };
+  GameObject* pointer = make("Pointer");
+  GameObject* sector = make("Sector");
+  GameObject* peg = make("Peg");
+  auto* probe = sector->AddComponent<SectorProbe>();
+  tw.StepFrames(2);
+  ASSERT_EQ(probe->enters, 2);
+  sector->AddComponent<Hider>()->target = peg->GetComponent<Collider2D>();
+  pointer->GetComponent<Collider2D>()->SetEnabled(false);
+  EXPECT_EQ(probe->exits, 2);  // from the pointer, then from the peg its handler hid
+  tw.StepFrames(2);
+  EXPECT_EQ(probe->exits, 2);
+  EXPECT_EQ(probe->enters, 2);
+}
+
+// A shape hidden by an enter handler of the same step never enters after it has left.
+TEST(Physics2DTest, shape_hidden_by_an_enter_handler_gives_no_late_enter) {
+  test::TestWorld tw;
+  auto make = [](const char* name) {
+    GameObject* g = GameObject::Create(name);
+    g->AddComponent<BoxCollider2D>()->isTrigger = true;
+    return g;
+  };
+  GameObject* pointer = make("Pointer");
+  make("SectorA");
+  GameObject* b = make("SectorB");
+  auto* probe = pointer->AddComponent<SectorProbe>();
+  auto* hider = pointer->AddComponent<Hider>();
+  hider->target = b->GetComponent<Collider2D>();
+  hider->onEnter = true;
+  tw.StepFrames(2);
+  EXPECT_EQ(probe->enters, 1);  // A only: B was hidden before its enter came up
+  EXPECT_EQ(probe->exits, 0);
 }
 
 }  // namespace

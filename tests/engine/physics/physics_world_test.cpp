@@ -10,6 +10,7 @@
 #include "engine/physics/LayerMask.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
@@ -328,6 +329,47 @@ TEST_F(PhysicsWorldTest, colliders_on_children_move_with_the_body_and_report_it)
   Steps(30);
   EXPECT_EQ(Count("Zone:TriggerEnter:Bumper"), 1);
   EXPECT_EQ(Count("Cart:TriggerEnter:Zone"), 1);  // the body's object hears its child's contacts
+}
+
+// Scripts often write the same settings every frame; only a real change may rebuild the body
+// (a rebuild drops its contacts and costs a shape and inertia each time).
+TEST_F(PhysicsWorldTest, writing_unchanged_settings_keeps_the_bullet_body) {
+  struct Case {
+    const char* name;
+    std::function<void(Rigidbody*, BoxCollider*)> write;
+    bool rebuilds;
+  };
+  const std::vector<Case> cases = {
+      {"same mass", [](Rigidbody* rb, BoxCollider*) { rb->SetMass(rb->mass()); }, false},
+      {"same constraints",
+       [](Rigidbody* rb, BoxCollider*) { rb->SetConstraints(rb->constraints()); }, false},
+      {"centre of mass within float noise",
+       [](Rigidbody* rb, BoxCollider*) {
+         rb->SetCenterOfMass(rb->centerOfMass() + Vector3(1e-7f, -1e-7f, 0));
+       },
+       false},
+      {"same collider centre", [](Rigidbody*, BoxCollider* b) { b->SetCenter(b->center()); },
+       false},
+      {"same friction", [](Rigidbody*, BoxCollider* b) { b->SetFriction(b->friction()); }, false},
+      {"new mass", [](Rigidbody* rb, BoxCollider*) { rb->SetMass(rb->mass() * 2); }, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameObject* crate = Box("Crate", {0, 0, 0}, {1, 1, 1});
+    auto* rb = crate->AddComponent<Rigidbody>();
+    rb->SetUseGravity(false);
+    rb->SetCenterOfMass({0, 0.2f, 0.1f});
+    Steps(1);
+    auto proxyId = [&] { return rb->record_->body()->getBroadphaseHandle()->m_uniqueId; };
+    const int before = proxyId();
+    for (int i = 0; i < 3; ++i) {
+      c.write(rb, crate->GetComponent<BoxCollider>());
+      Steps(1);
+    }
+    EXPECT_EQ(proxyId() != before, c.rebuilds);
+    Destroy(crate);
+    Steps(1);
+  }
 }
 
 }  // namespace
