@@ -36,7 +36,7 @@ Component* FindComponent(const ClassInfo& cls, int index) {
   int seen = 0;
   World::Current().ForEachObject(true, [&](GameObject* go) {
     for (auto& c : go->components()) {
-      if (!c->GetType().IsA(cls)) continue;
+      if (c->IsDestroying() || !c->GetType().IsA(cls)) continue;
       if (index > 0) {
         if (++seen == index) {
           found = c.get();

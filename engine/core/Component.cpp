@@ -9,6 +9,9 @@ namespace tv {
 
 std::string Component::GetName() const { return gameObject ? gameObject->name() : std::string(); }
 const std::string& Component::tag() const { return gameObject->tag(); }
+bool Component::IsDestroying() const {
+  return destroyRequested_ || (gameObject && gameObject->IsDestroying());
+}
 bool Component::CompareTag(const std::string& t) const { return gameObject->CompareTag(t); }
 
 void Behaviour::Reflect(Reflector<Behaviour>& r) {

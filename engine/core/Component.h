@@ -40,6 +40,8 @@ class Component : public Object {
 
   // Active in the hierarchy and (for a Behaviour) enabled.
   bool isActiveAndEnabled() const { return activeAndEnabled_; }
+  // Destroy was asked for this component or its object: lookups pass it by.
+  bool IsDestroying() const;
   bool started() const { return started_; }
 
   // Lifecycle, called by the world (see World.h for the frame order).

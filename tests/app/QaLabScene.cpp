@@ -37,6 +37,7 @@ void QaProbe::Reflect(Reflector<QaProbe>& r) {
   r.Property("now", [](QaProbe*) { return DateTime::Now().ToString(); });
   r.Property("posX", [](QaProbe* p) { return p->transform->position().x; });
   r.Op("Bump", &QaProbe::Bump)
+      .Op("DropSelf", &QaProbe::DropSelf)
       .Op("Add", &QaProbe::Add)
       .Op("Emit", &QaProbe::Emit)
       .Op("Shout", &QaProbe::Shout)

@@ -30,6 +30,7 @@ class QaProbe : public MonoBehaviour {
   void OnApplicationQuit() override;
 
   void Bump() { ++count; }
+  void DropSelf() { Destroy(this); }
   void Add(int n) { count += n; }
   void Emit(std::string name);
   void Shout();

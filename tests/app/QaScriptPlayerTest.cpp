@@ -66,6 +66,10 @@ const Case kPassing[] = {
      "expect text path:Canvas/Caption != \"Bye\"\n"
      "expect field path:Probe label == probe   # a path reaches the first component with it\n"
      "expect field QaProbe Transform.childCount == 0\n"},
+    {"a component destroyed on its own is passed by at once",
+     "scene Lab\n"
+     "call QaProbe DropSelf\n"
+     "expect field QaProbe label == mover\n"},
     {"call and set write through the registry",
      "scene Lab\n"
      "call QaProbe Bump\n"
