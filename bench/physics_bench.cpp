@@ -2,8 +2,10 @@
 // cars, 60 walking characters (kinematic capsules), 200 static boxes, 30 triggers and 20 ray casts
 // — once on bare Bullet and once through the engine layer (fixed-step dispatch, transform sync,
 // trigger bookkeeping). Prints both and the ratio; the target is our layer <= 1.3x the bare step.
-// The bare scene uses Bullet's own ray test; our layer tests boxes and spheres exactly (Bullet's
-// general convex test misses large boxes), which is also cheaper, so the ratio can fall below 1.
+// Both scenes filter wheel rays with the same SkipSelfRaycaster (own chassis and triggers skipped).
+// The bare scene runs it and its queries on Bullet's own ray test; our layer tests boxes and
+// spheres exactly (Bullet's general convex test misses large boxes), which is also cheaper, so
+// the ratio can fall below 1.
 //
 // Wall times on shared machines are noisy; instruction counts repeat. For those:
 //   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*BareStepOnce*'
@@ -28,6 +30,7 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/physics/SkipSelfRaycaster.h"
 #include "engine/time/Time.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/TestCar.h"
@@ -66,32 +69,6 @@ Vector3 RayFrom(int i) {
 }
 
 // ---- bare Bullet ----
-
-struct SkipSelfRaycaster : btVehicleRaycaster {
-  SkipSelfRaycaster(btDynamicsWorld* w, const btCollisionObject* s) : world(w), self(s) {}
-  btDynamicsWorld* world;
-  const btCollisionObject* self;
-  void* castRay(const btVector3& from, const btVector3& to,
-                btVehicleRaycasterResult& result) override {
-    struct CB : btCollisionWorld::ClosestRayResultCallback {
-      CB(const btVector3& a, const btVector3& b, const btCollisionObject* s)
-          : ClosestRayResultCallback(a, b), self(s) {}
-      const btCollisionObject* self;
-      bool needsCollision(btBroadphaseProxy* p) const override {
-        const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
-        if (o == self || (o->getCollisionFlags() & btCollisionObject::CF_NO_CONTACT_RESPONSE))
-          return false;
-        return ClosestRayResultCallback::needsCollision(p);
-      }
-    } cb(from, to, self);
-    world->rayTest(from, to, cb);
-    if (!cb.hasHit()) return nullptr;
-    result.m_hitPointInWorld = cb.m_hitPointWorld;
-    result.m_hitNormalInWorld = cb.m_hitNormalWorld.normalized();
-    result.m_distFraction = cb.m_closestHitFraction;
-    return const_cast<btCollisionObject*>(cb.m_collisionObject);
-  }
-};
 
 struct BareScene {
   btDefaultCollisionConfiguration config;
@@ -132,7 +109,8 @@ struct BareScene {
     body->setWorldTransform(btTransform(btQuaternion::getIdentity(), at + btVector3(0, 0.45f, 0)));
     body->forceActivationState(DISABLE_DEACTIVATION);
     world.addRigidBody(body.get(), 1, 15);
-    auto rc = std::make_unique<SkipSelfRaycaster>(&world, body.get());
+    // The engine's wheel-ray filter, on Bullet's own ray test.
+    auto rc = std::make_unique<physics_detail::SkipSelfRaycaster>(&world, body.get());
     auto v = std::make_unique<btRaycastVehicle>(tuning, body.get(), rc.get());
     v->setCoordinateSystem(0, 1, 2);
     for (int w = 0; w < 4; ++w) {

@@ -8,14 +8,18 @@
 namespace tv {
 
 namespace {
+unsigned long long g_enableSeq = 0;
 std::vector<VirtualCamera*>& Enabled() {
   static std::vector<VirtualCamera*> cams;
-  static const bool once =
-      (RegisterStaticReset("VirtualCamera::enabled", [] { cams.clear(); }), true);
+  static const bool once = (RegisterStaticReset("VirtualCamera::enabled",
+                                                [] {
+                                                  cams.clear();
+                                                  g_enableSeq = 0;
+                                                }),
+                            true);
   (void)once;
   return cams;
 }
-unsigned long long g_enableSeq = 0;
 }  // namespace
 
 void VirtualCamera::Reflect(Reflector<VirtualCamera>& r) {

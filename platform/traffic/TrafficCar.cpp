@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
+#include "engine/core/World.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
@@ -38,7 +40,10 @@ void TrafficCar::Reflect(Reflector<TrafficCar>& r) {
 
 const std::vector<TrafficCar*>& TrafficCar::All() { return Live(); }
 
-void TrafficCar::OnEnable() { Live().push_back(this); }
+void TrafficCar::OnEnable() {
+  Live().push_back(this);
+  if (started_) rejoin_ = true;
+}
 void TrafficCar::OnDisable() { std::erase(Live(), this); }
 
 void TrafficCar::Start() {
@@ -53,6 +58,22 @@ void TrafficCar::Start() {
   }
   if (TrafficLane* l = lane.get(); l && targetIndex <= 0)
     targetIndex = l->Nearest(transform->position());
+  started_ = true;
+}
+
+void TrafficCar::JoinNearestLane() {
+  const Vector3 p = transform->position();
+  float best = std::numeric_limits<float>::max();
+  for (TrafficLane* l : FindObjectsOfType<TrafficLane>()) {
+    if (l->count() == 0) continue;
+    const int i = l->Nearest(p);
+    const float d = Distance(l->point(i), p);
+    if (d < best) {
+      best = d;
+      lane = l;
+      targetIndex = i;
+    }
+  }
 }
 
 float TrafficCar::speed() const {
@@ -90,6 +111,10 @@ float TrafficCar::GapAhead() const {
 void TrafficCar::FixedUpdate() {
   Rigidbody* rb = rb_.get();
   if (!rb) return;
+  if (rejoin_) {
+    rejoin_ = false;
+    JoinNearestLane();
+  }
   const Vector3 v = rb->velocity();
   const Vector3 f = transform->forward();
   const float vf = glm::dot(v, f);

@@ -12,6 +12,7 @@ class WheelCollider;
 // A car of the traffic package, tagged "Traffic": it follows its lane's waypoints on its own
 // wheels at the lane's speed, keeps its distance to whatever drives ahead of it in the lane
 // (other traffic and the player's car), and stops for good when rammed by the player or braked.
+// Reactivated (a recycling zone moves far cars while inactive), it joins the lane nearest to it.
 class TrafficCar : public MonoBehaviour {
   TV_CLASS(TrafficCar, MonoBehaviour)
  public:
@@ -43,10 +44,13 @@ class TrafficCar : public MonoBehaviour {
 
  private:
   float GapAhead() const;
+  void JoinNearestLane();
   Ref<Rigidbody> rb_;
   std::vector<Ref<WheelCollider>> wheels_;
   std::vector<bool> front_;
   bool braked_ = false;
+  bool started_ = false;
+  bool rejoin_ = false;  // reactivated: it may have been moved while inactive
 };
 
 }  // namespace tv

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/io/Debug.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 

@@ -118,5 +118,27 @@ TEST_F(TrafficTest, spawner_keeps_its_count_around_the_camera_and_drops_far_cars
               sp->despawnDistance);
 }
 
+// Recycling zones deactivate a far car, move it to another district and reactivate it: there it
+// joins the nearest lane instead of heading back to a waypoint of its old one.
+TEST_F(TrafficTest, car_moved_while_inactive_joins_the_lane_where_it_reappears) {
+  GameObject* other = GameObject::Create("LaneB");
+  auto* laneB = other->AddComponent<TrafficLane>();
+  laneB->speedLimit = 40;
+  for (int i = 0; i <= 10; ++i) {
+    GameObject* w = GameObject::Create("B" + std::to_string(i), other->transform());
+    w->transform()->SetPosition({300, 0, 50.0f * static_cast<float>(i)});
+  }
+  TrafficCar* c = Car(10);
+  Steps(250);
+  ASSERT_GT(c->transform->position().z, 40.0f);
+  c->gameObject->SetActive(false);
+  c->transform->SetPosition({300, 0.2f, 60});
+  c->gameObject->SetActive(true);
+  Steps(500);
+  EXPECT_EQ(c->lane.get(), laneB);
+  EXPECT_NEAR(c->transform->position().x, 300.0f, 1.0f);
+  EXPECT_GT(c->transform->position().z, 120.0f);
+}
+
 }  // namespace
 }  // namespace tv

@@ -288,5 +288,50 @@ TEST(CarDriving, wheel_suspension_and_camber_follow_tuning) {
   EXPECT_NEAR(glm::degrees(std::asin((q * Vec3::up).x)), 5.0f, 0.5f);  // left wheel, top leaning in
 }
 
+// The car's centre-of-mass marker is read every step; float noise in it must not rebuild the body.
+TEST(CarDriving, turning_car_keeps_its_physics_body_between_steps) {
+  test::CarTestRig rig;
+  auto proxyId = [&] { return rig.rb->record_->body()->getBroadphaseHandle()->m_uniqueId; };
+  const int before = proxyId();
+  rig.Inputs(0.5f, 0, 1, 0);
+  rig.Steps(100);
+  EXPECT_EQ(proxyId(), before);
+  EXPECT_GT(rig.car->transform->forward().x, 0.3f);  // it did turn
+}
+
+// Same hands-off driver for each preset: slide thrown with the handbrake, then only the gas, no
+// counter-steer. The Drift preset forgives that and keeps the slide; Racing grips up again.
+TEST(CarDriving, drift_preset_holds_a_hands_off_slide_that_racing_grip_ends) {
+  auto stepsHeld = [](BehaviorType preset) {
+    test::CarTestRig rig;
+    VehicleSettings::Get().behaviorType = preset;
+    rig.Inputs(1, 0, 0, 0);
+    EXPECT_TRUE(rig.StepUntil(12, [&] { return rig.Kmh() >= 100; }));
+    rig.Inputs(0, 0, 1, 1);
+    EXPECT_TRUE(rig.StepUntil(1.5f, [&] { return rig.DriftAngle() > 30; }));
+    int held = 0;
+    rig.Inputs(1, 0, 0, 0);
+    for (int i = 0; i < 150; ++i) {
+      rig.Steps(1);
+      const float a = rig.DriftAngle();
+      if (a > 20 && a < 70) ++held;
+    }
+    return held;
+  };
+  EXPECT_EQ(stepsHeld(BehaviorType::Drift), 150);
+  EXPECT_LT(stepsHeld(BehaviorType::Racing), 140);
+}
+
+// Paused, no fixed step refreshes the wheels; the ground they stood on may still go away.
+TEST(CarDriving, wheel_ground_reads_null_once_that_ground_is_destroyed) {
+  test::CarTestRig rig;
+  WheelCollider* w = rig.car->wheels()[0];
+  ASSERT_EQ(w->groundCollider(), rig.ground->GetComponent<BoxCollider>());
+  Time::timeScale = 0;
+  Destroy(rig.ground);
+  rig.Steps(1);
+  EXPECT_EQ(w->groundCollider(), nullptr);
+}
+
 }  // namespace
 }  // namespace tv
