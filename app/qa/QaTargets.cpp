@@ -170,23 +170,23 @@ std::string Describe(Object* o) {
   return go ? fmt::format("{} on {}", o->GetType().name(), go->name()) : o->GetType().name();
 }
 
-Object* FindTarget(const std::string& spec, LookupProblem& p) {
-  if (spec.rfind("path:", 0) == 0) {
-    const std::string path = spec.substr(5);
+Object* FindTarget(const std::string& target, LookupProblem& p) {
+  if (target.rfind("path:", 0) == 0) {
+    const std::string path = target.substr(5);
     if (path.empty()) {
       p.error = "empty path";
       return nullptr;
     }
     GameObject* go = FindPath(path);
-    if (!go) p.missing = fmt::format("no object at {}", spec);
+    if (!go) p.missing = fmt::format("no object at {}", target);
     return go;
   }
-  if (spec.rfind("tag:", 0) == 0) {
-    GameObject* go = FindTagged(spec.substr(4));
-    if (!go) p.missing = fmt::format("no object tagged {}", spec.substr(4));
+  if (target.rfind("tag:", 0) == 0) {
+    GameObject* go = FindTagged(target.substr(4));
+    if (!go) p.missing = fmt::format("no object tagged {}", target.substr(4));
     return go;
   }
-  const auto segs = Split(spec, '.');
+  const auto segs = Split(target, '.');
   std::string className = segs[0];
   int index = 0;
   if (const size_t hash = className.find('#'); hash != std::string::npos) {
@@ -213,7 +213,7 @@ Object* FindTarget(const std::string& spec, LookupProblem& p) {
   }
   for (size_t i = 1; i < segs.size(); ++i)
     if (segs[i].empty()) {
-      p.error = fmt::format("'{}': an empty field name", spec);
+      p.error = fmt::format("'{}': an empty field name", target);
       return nullptr;
     }
   return FollowObjects(obj, segs, 1, segs.size(), p);

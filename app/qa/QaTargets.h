@@ -22,7 +22,7 @@ struct LookupProblem {
 // TARGET forms: ClassName, ClassName#N, ClassName.FIELD[.FIELD...], path:Root/Child/...,
 // tag:NAME. ClassName takes the first live component of the class in lookup order, an active one
 // when there is one; #N counts every live one, active or not, from 1.
-Object* FindTarget(const std::string& spec, LookupProblem& p);
+Object* FindTarget(const std::string& target, LookupProblem& p);
 
 // The object a component sits on, or the object itself.
 GameObject* OwnerObject(Object* o);
