@@ -8,6 +8,9 @@
 #include "engine/io/Random.h"
 #include "engine/io/SystemInfo.h"
 #include "engine/scene/SceneManager.h"
+#include "platform/ads/AdSimulator.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/analytics/MemoryAnalyticsSink.h"
 
 namespace tv::test {
 namespace fs = std::filesystem;
@@ -46,6 +49,8 @@ TestWorld::TestWorld(TestWorldOptions opts) : opts_(opts) {
   if (opts_.quiet) Debug::SetStderr(false);
   DataFolder::Set(dir_.path());
   logs_ = std::make_unique<LogCapture>();
+  AdSimulator::Get().Reset();
+  Analytics::memory().Clear();
   Make();
 }
 
@@ -63,6 +68,9 @@ TestWorld::~TestWorld() {
   Debug::OpenLogFile({});
   Debug::SetStderr(true);
 }
+
+AdSimulator& TestWorld::ads() { return AdSimulator::Get(); }
+MemoryAnalyticsSink& TestWorld::analytics() { return Analytics::memory(); }
 
 void TestWorld::StepFrames(int n, float dt) {
   for (int i = 0; i < n; ++i) {

@@ -8,6 +8,11 @@
 #include "engine/io/Debug.h"
 #include "engine/time/Clock.h"
 
+namespace tv {
+class AdSimulator;
+class MemoryAnalyticsSink;
+}  // namespace tv
+
 namespace tv::test {
 
 // A fresh folder under the system temp folder, removed with the object.
@@ -43,7 +48,8 @@ struct TestWorldOptions {
   bool quiet = true;  // no log lines on stderr
 };
 
-// A world on a manual clock with a fresh data folder, a seeded random generator and captured logs.
+// A world on a manual clock with a fresh data folder, a seeded random generator, captured logs
+// and analytics, and the ad simulator at its default answers.
 class TestWorld {
  public:
   explicit TestWorld(TestWorldOptions opts = {});
@@ -52,6 +58,10 @@ class TestWorld {
   World& world() { return *world_; }
   ManualClock& clock() { return clock_; }
   LogCapture& logs() { return *logs_; }
+  // The scriptable ad networks (default answers at the start of each test) and the events the
+  // game logged to analytics since the test began.
+  AdSimulator& ads();
+  MemoryAnalyticsSink& analytics();
   const std::filesystem::path& dataDir() const { return dir_.path(); }
 
   // Frames of `dt` real seconds each (game time follows the time scale).
