@@ -338,6 +338,7 @@ void World::Reparent(GameObject* go, GameObject* newParent, Scene* newScene, int
   size_t at =
       index < 0 || static_cast<size_t>(index) > to.size() ? to.size() : static_cast<size_t>(index);
   to.insert(to.begin() + static_cast<std::ptrdiff_t>(at), std::move(owned));
+  GameObject* oldParent = go->parent_;
   go->parent_ = newParent;
   if (go->scene_ != newScene) {
     struct Rec {
@@ -349,6 +350,8 @@ void World::Reparent(GameObject* go, GameObject* newParent, Scene* newScene, int
     Rec::Set(go, newScene);
   }
   SetActiveRecursive(go, newParent ? newParent->activeInHierarchy_ : true);
+  if (oldParent != newParent)
+    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnReparented(go);
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {

@@ -23,6 +23,7 @@ class WorldService {
   virtual ~WorldService() = default;
   virtual void FixedStep() {}   // after FixedUpdate of every fixed step: step and deliver events
   virtual void EndOfFrame() {}  // after deferred destroys and scene loads
+  virtual void OnReparented(GameObject*) {}  // an object moved to another parent or scene
 };
 
 // The engine's world: scenes, the frame, delayed calls, routines. One current world at a time.

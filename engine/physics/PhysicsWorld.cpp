@@ -801,6 +801,20 @@ void PhysicsWorld::RemoveBody(Rigidbody* rb) {
   }
 }
 
+void PhysicsWorld::OnReparented(GameObject* go) {
+  Impl& I = *impl_;
+  Transform* moved = go->transform();
+  for (Collider* c : I.colliders) {
+    if (c->transform != moved && !c->transform->IsChildOf(moved)) continue;
+    Rigidbody* now = nullptr;
+    for (GameObject* g = c->gameObject; g && !now; g = g->parentObject())
+      if (Rigidbody* b = g->GetComponent<Rigidbody>(); b && b->record_) now = b;
+    const Rigidbody* before = c->record_ ? c->record_->rb : nullptr;
+    if (now != before && std::find(I.pending.begin(), I.pending.end(), c) == I.pending.end())
+      I.pending.push_back(c);
+  }
+}
+
 void PhysicsWorld::BodyChanged(Rigidbody* rb) {
   if (!rb->record_) return;
   rb->record_->dirty = true;

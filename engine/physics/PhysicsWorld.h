@@ -33,6 +33,8 @@ class PhysicsWorld : public WorldService {
   }
 
   void FixedStep() override;
+  // Colliders that moved under another body (or out from under one) join it at the next step.
+  void OnReparented(GameObject* go) override;
 
   // Registration, from the components' enable and disable.
   void AddCollider(Collider* c);

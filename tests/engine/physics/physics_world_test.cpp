@@ -331,6 +331,22 @@ TEST_F(PhysicsWorldTest, colliders_on_children_move_with_the_body_and_report_it)
   EXPECT_EQ(Count("Cart:TriggerEnter:Zone"), 1);  // the body's object hears its child's contacts
 }
 
+// A collider fitted to a body after both were live (wheels put on a bare chassis) becomes part of
+// that body: the body now lands on it instead of falling through the ground.
+TEST_F(PhysicsWorldTest, collider_moved_under_a_body_becomes_part_of_it) {
+  Box("Ground", {0, -0.5f, 0}, {20, 1, 20});
+  GameObject* chassis = GameObject::Create("Chassis");
+  chassis->transform()->SetPosition({0, 3, 0});
+  chassis->AddComponent<Rigidbody>()->SetMass(10);
+  GameObject* skid = Box("Skid", {0, 3, 0}, {1, 1, 1});
+  Steps(1);
+  skid->transform()->SetParent(chassis->transform(), true);
+  Steps(150);
+  EXPECT_NEAR(chassis->transform()->position().y, 0.5f, 0.05f);
+  EXPECT_EQ(skid->GetComponent<BoxCollider>()->attachedRigidbody(),
+            chassis->GetComponent<Rigidbody>());
+}
+
 // Scripts often write the same settings every frame; only a real change may rebuild the body
 // (a rebuild drops its contacts and costs a shape and inertia each time).
 TEST_F(PhysicsWorldTest, writing_unchanged_settings_keeps_the_bullet_body) {
