@@ -75,15 +75,23 @@ void ScrollRect::LateUpdate() {
   onPositionChanged.Invoke(now);
 }
 
-void ScrollRect::OnBeginDrag(PointerEventData&) {}
+void ScrollRect::OnBeginDrag(PointerEventData& e) {
+  RectTransform* c = content.get();
+  if (!c) return;
+  dragContentStart_ = c->transform->localPosition();
+  dragPointerStart_ = e.position - e.delta;  // where the finger was when the drag began
+}
 void ScrollRect::OnEndDrag(PointerEventData&) {}
 
 void ScrollRect::OnDrag(PointerEventData& e) {
   RectTransform* c = content.get();
   if (!c || e.button != 0 || !isActiveAndEnabled()) return;
+  // The content keeps under the finger: its start plus the finger's whole travel, so a drag past
+  // the end and back lands where it began.
+  const Vector2 travel = e.position - dragPointerStart_;
   Vector3 lp = c->transform->localPosition();
-  if (horizontal) lp.x += e.delta.x;
-  if (vertical) lp.y += e.delta.y;
+  if (horizontal) lp.x = dragContentStart_.x + travel.x;
+  if (vertical) lp.y = dragContentStart_.y + travel.y;
   c->transform->SetLocalPosition(lp);
   // Dragging never leaves the content outside the window.
   if (horizontal) SetNormalized(0, Normalized(0));

@@ -41,6 +41,8 @@ class ScrollRect : public MonoBehaviour,
   void OnEndDrag(PointerEventData& e) override;
 
  private:
+  Vector3 dragContentStart_{0, 0, 0};
+  Vector2 dragPointerStart_{0, 0};
   float Normalized(int axis) const;
   void SetNormalized(int axis, float v);
   Vector2 reported_{0, 0};

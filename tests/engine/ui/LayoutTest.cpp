@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/UIInput.h"
 #include "tests/engine/ui/UiProbe.h"
 #include "tests/testkit/TestWorld.h"
 
@@ -71,6 +72,24 @@ TEST_F(LayoutTest, scroll_view_position_maps_to_the_content_and_reports_after_th
   EXPECT_FLOAT_EQ(probe->floats[1], 0.5f);
   tw.StepFrames(1);
   EXPECT_EQ(probe->floats.size(), 2u);
+}
+
+TEST_F(LayoutTest, scroll_content_follows_the_finger_past_the_end_and_back) {
+  auto* view = Rect("Viewport", nullptr, {100, 100});
+  auto* content = Rect("Content", view->transform, {500, 100});
+  content->SetPivot({0, 0.5f});
+  content->SetAnchoredPosition({-50, 0});
+  auto* sr = view->gameObject->AddComponent<ScrollRect>();
+  sr->content = content;
+  sr->vertical = false;
+  ASSERT_TRUE(UIInput::PressObject(view->gameObject, 0, {50, 50}));
+  UIInput::Drag(view->gameObject, {-100, 0});
+  EXPECT_FLOAT_EQ(content->anchoredPosition().x, -150.0f);
+  UIInput::Drag(view->gameObject, {-900, 0});  // far past the right end: held at the end
+  EXPECT_FLOAT_EQ(content->anchoredPosition().x, -450.0f);
+  UIInput::Drag(view->gameObject, {900, 0});  // back again: under the finger once more
+  EXPECT_FLOAT_EQ(content->anchoredPosition().x, -150.0f);
+  UIInput::Release(view->gameObject);
 }
 
 }  // namespace
