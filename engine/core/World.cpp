@@ -138,7 +138,12 @@ World::ConstructionScope::ConstructionScope() {
 World::ConstructionScope::~ConstructionScope() {
   World& w = World::Current();
   if (--w.constructionDepth_ > 0) return;
-  // Wake in creation order; objects made while waking outside any scope wake on their own.
+  // Wake by execution order, then creation order, as every other step runs; objects made while
+  // waking outside any scope wake on their own.
+  auto order = [](const Ref<Component>& r) { return r ? r->GetType().executionOrder() : 0; };
+  std::stable_sort(
+      w.toWake_.begin() + static_cast<std::ptrdiff_t>(begin_), w.toWake_.end(),
+      [&](const Ref<Component>& a, const Ref<Component>& b) { return order(a) < order(b); });
   for (size_t i = begin_; i < w.toWake_.size(); ++i) {
     Component* c = w.toWake_[i].get();
     if (!c) continue;

@@ -65,6 +65,16 @@ TEST_F(LifecycleTest, execution_order_runs_earlier_classes_first_whatever_creati
   EXPECT_LT(IndexOf("early.Update"), IndexOf("late.Update"));
 }
 
+TEST_F(LifecycleTest, a_built_scene_wakes_earlier_classes_first_whatever_creation_order) {
+  {
+    World::ConstructionScope scope;
+    GameObject::Create("a")->AddComponent<Probe>()->label = "late";
+    GameObject::Create("b")->AddComponent<Early>()->label = "early";
+  }
+  EXPECT_EQ(trace, (std::vector<std::string>{"early.Awake", "early.OnEnable", "late.Awake",
+                                             "late.OnEnable"}));
+}
+
 TEST_F(LifecycleTest, start_also_runs_earlier_classes_first_whatever_creation_order) {
   GameObject::Create("a")->AddComponent<Probe>()->label = "late";
   GameObject::Create("b")->AddComponent<Early>()->label = "early";
