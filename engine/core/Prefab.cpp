@@ -147,17 +147,9 @@ GameObject* Instantiate(const std::string& prefab, const Vector3& position,
   return go;
 }
 
-GameObject* Instantiate(const GameObject* original, Transform* parent) {
-  if (!original) {
-    Debug::LogError("Instantiate of a missing object");
-    return nullptr;
-  }
-  return Instantiate(original, original->transform()->position(), original->transform()->rotation(),
-                     parent);
-}
-
-GameObject* Instantiate(const GameObject* original, const Vector3& position,
-                        const Quaternion& rotation, Transform* parent) {
+namespace {
+// Builds the original's blueprint and takes over its live state, its local pose included.
+GameObject* CopyOf(const GameObject* original, Transform* parent) {
   if (!original) {
     Debug::LogError("Instantiate of a missing object");
     return nullptr;
@@ -167,14 +159,32 @@ GameObject* Instantiate(const GameObject* original, const Vector3& position,
         fmt::format("Cannot copy '{}': it was not built from a blueprint", original->name()));
     return nullptr;
   }
-  World::ConstructionScope scope;
   GameObject* go = Build(original->prefabName(), parent);
   if (!go) return nullptr;
   Pairs pairs;
   Pair(original, go, pairs);
   CopyState(pairs);
   go->SetName(original->name() + "(Clone)");
-  go->transform()->SetPositionAndRotation(position, rotation);
+  return go;
+}
+}  // namespace
+
+// Under a parent the copy keeps the original's local values (a list row under its list); without
+// one it stands where the original stands.
+GameObject* Instantiate(const GameObject* original, Transform* parent) {
+  World::ConstructionScope scope;
+  GameObject* go = CopyOf(original, parent);
+  if (go && !parent)
+    go->transform()->SetPositionAndRotation(original->transform()->position(),
+                                            original->transform()->rotation());
+  return go;
+}
+
+GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent) {
+  World::ConstructionScope scope;
+  GameObject* go = CopyOf(original, parent);
+  if (go) go->transform()->SetPositionAndRotation(position, rotation);
   return go;
 }
 

@@ -98,3 +98,28 @@ TEST_F(InstantiateTest, references_inside_the_copied_tree_point_into_the_copy) {
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(InstantiateTest, copy_under_a_parent_keeps_local_values_and_without_one_stands_in_place) {
+  auto* list = GameObject::Create("List");
+  list->transform()->SetPosition({100, 0, 0});
+  auto* templ = BuildPrefab("Row", list->transform());
+  templ->transform()->SetLocalPosition({0, -40, 0});
+  auto* other = GameObject::Create("OtherList");
+  other->transform()->SetPosition({-100, 0, 0});
+
+  auto* row = Instantiate(templ, other->transform());
+  ASSERT_NE(row, nullptr);
+  EXPECT_EQ(row->transform()->parent(), other->transform());
+  EXPECT_EQ(row->transform()->localPosition(), Vector3(0, -40, 0));
+
+  auto* loose = Instantiate(templ);
+  ASSERT_NE(loose, nullptr);
+  EXPECT_EQ(loose->transform()->parent(), nullptr);
+  EXPECT_EQ(loose->transform()->position(), Vector3(100, -40, 0));
+}
+
+}  // namespace
+}  // namespace tv
