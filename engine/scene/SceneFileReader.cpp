@@ -51,9 +51,8 @@ struct Ctx {
 // Every object the loader builds for a scene (not those code makes at run time) is scene data.
 int g_sceneBuild = 0;
 
-const std::set<std::string> kObjectKeys = {"name",  "tag",        "layer",    "active",
-                                           "transform", "rect",   "components", "children",
-                                           "prefab", "modify"};
+const std::set<std::string> kObjectKeys = {"name", "tag",        "layer",    "active", "transform",
+                                           "rect", "components", "children", "prefab", "modify"};
 
 // "Name#2": the second sibling of that name.
 GameObject* Child(GameObject* parent, const std::string& step) {
@@ -150,7 +149,8 @@ void ApplyTransform(GameObject* go, const Json& t, const Ctx& ctx, const std::st
     if (k != "position" && k != "rotation" && k != "scale")
       Error(ctx.file, path, fmt::format("unknown transform key {}", k));
   float v[3];
-  if (ReadVec(t, "position", 3, v, ctx, path)) go->transform()->SetLocalPosition({v[0], v[1], v[2]});
+  if (ReadVec(t, "position", 3, v, ctx, path))
+    go->transform()->SetLocalPosition({v[0], v[1], v[2]});
   if (ReadVec(t, "rotation", 3, v, ctx, path))
     go->transform()->SetLocalRotation(Euler(Vector3(v[0], v[1], v[2])));
   if (ReadVec(t, "scale", 3, v, ctx, path)) go->transform()->SetLocalScale({v[0], v[1], v[2]});
