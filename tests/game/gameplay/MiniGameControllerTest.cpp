@@ -78,8 +78,9 @@ TEST_F(MiniGameControllerTest, settlement_pays_five_percent_and_the_multipliers_
     EXPECT_EQ(rig.game->EndingCash, c.shown);
     EXPECT_EQ(rig.endingCash->text, std::to_string(c.shown));
     EXPECT_EQ(rig.inventory->GetCash() - cash0, c.paid);
-    if (c.then && std::string(c.then) == "DoubleCoins")
+    if (c.then && std::string(c.then) == "DoubleCoins") {
       EXPECT_FALSE(rig.doubleButton->activeSelf());
+    }
   }
 }
 
