@@ -143,7 +143,10 @@ TEST_P(RepairForCash, repair_costs_500_or_shows_the_notice_for_a_second) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cash, RepairForCash,
-                         ::testing::Values(RepairCase{499, false}, RepairCase{500, true}));
+                         ::testing::Values(RepairCase{499, false}, RepairCase{500, true}),
+                         [](const auto& info) {
+                           return "cash_" + std::to_string(info.param.cash);
+                         });
 
 TEST_F(HealthManagerTest, a_repaired_car_takes_ten_crashes) {
   for (int i = 0; i < 5; ++i) CrashAndWait();
