@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/io/PlayerPrefs.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "game/gameplay/AutoAdWithSpin.h"
+#include "game/gameplay/ScoreManager.h"
 #include "tests/game/driving/DrivingRig.h"
 
 namespace tv {
@@ -107,6 +110,68 @@ TEST_F(HealthManagerTest, two_crashes_a_second_apart_count_once) {
   rig.health->GotHit();
   EXPECT_NEAR(Fill(), 0.6f, 1e-5f);
 }
+
+struct PenaltyCase {
+  float kmh;
+  bool driftLost;
+};
+
+class CrashSpeed : public HealthManagerTest, public ::testing::WithParamInterface<PenaltyCase> {};
+
+TEST_P(CrashSpeed, a_crash_above_80_kmh_wipes_the_drift_in_progress) {
+  auto* score = GameObject::Create("ScoreManager")->AddComponent<ScoreManager>();
+  score->ScoreCounter = 500;
+  score->ScoreMultiplier = 3;
+  // The car reads its speed from the body at the start of its physics step.
+  rig.rb->SetVelocity(rig.carObject->transform()->forward() * (GetParam().kmh / 3.6f));
+  rig.Steps(1);
+  ASSERT_NEAR(rig.car->speed(), GetParam().kmh, 0.01f);
+  if (GetParam().kmh == 80) ASSERT_LE(rig.car->speed(), 80.0f);
+  rig.health->GotHit();
+  EXPECT_NEAR(Fill(), 0.8f, 1e-5f);  // the bar drops either way
+  EXPECT_EQ(score->ScoreCounter, GetParam().driftLost ? 0 : 500);
+  EXPECT_EQ(score->ScoreMultiplier, GetParam().driftLost ? 1 : 3);
+  EXPECT_EQ(score->DriftPenalty, GetParam().driftLost);
+}
+
+INSTANTIATE_TEST_SUITE_P(Speed, CrashSpeed,
+                         ::testing::Values(PenaltyCase{81, true}, PenaltyCase{80, false}),
+                         [](const auto& info) {
+                           return "kmh_" + std::to_string(static_cast<int>(info.param.kmh));
+                         });
+
+struct CountDownCase {
+  int mode;
+  bool timerHeld;
+};
+
+class WreckedInMode : public HealthManagerTest,
+                      public ::testing::WithParamInterface<CountDownCase> {};
+
+TEST_P(WreckedInMode, the_repair_panel_holds_the_count_down_and_in_the_open_world_the_timer) {
+  PlayerPrefs::SetInt("Mode", GetParam().mode);
+  auto* countDown = GameObject::Create("AutoAdWithSpin")->AddComponent<AutoAdWithSpin>();
+  rig.Steps(1);
+  ASSERT_TRUE(countDown->SpinTimerIsRuning);
+  for (int i = 0; i < 5; ++i) CrashAndWait();
+  ASSERT_TRUE(rig.health->RepairPanel->activeSelf());
+  EXPECT_FALSE(countDown->SpinTimerIsRuning);
+  EXPECT_EQ(countDown->StopNormalGameTime, GetParam().timerHeld);
+  const float left = countDown->SpinTimeRemaining;
+  rig.Seconds(3);
+  EXPECT_FLOAT_EQ(countDown->SpinTimeRemaining, left);
+
+  rig.health->RepairOnAdd();
+  EXPECT_TRUE(countDown->SpinTimerIsRuning);
+  EXPECT_FALSE(countDown->StopNormalGameTime);
+  EXPECT_FLOAT_EQ(Fill(), 1);  // no ad manager in this scene: the repair still happens
+}
+
+INSTANTIATE_TEST_SUITE_P(Mode, WreckedInMode,
+                         ::testing::Values(CountDownCase{1, false}, CountDownCase{2, true}),
+                         [](const auto& info) {
+                           return "mode_" + std::to_string(info.param.mode);
+                         });
 
 struct RepairCase {
   int cash;
