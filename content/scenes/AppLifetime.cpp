@@ -5,6 +5,7 @@
 #include "content/ContentData.h"
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
+#include "engine/scene/SceneManager.h"
 #include "game/gameplay/SharedObject.h"
 #include "game/profile/PlayerInventory.h"
 
@@ -63,7 +64,7 @@ Color ReadColor(const Json& obj, const char* name, Color def) {
 
 GameObject* CreateRoot(Scene& scene, const std::string& name) {
   GameObject* go = GameObject::Create(name);
-  if (go->scene() != &scene) World::Current().Reparent(go, nullptr, &scene, -1);
+  if (go->scene() != &scene) SceneManager::MoveGameObjectToScene(go, &scene);
   return go;
 }
 }  // namespace

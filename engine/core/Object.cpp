@@ -56,7 +56,7 @@ Object* Object::Resolve(ObjectHandle h) {
 
 void Object::Destroy(Object* obj, float delay) {
   if (!obj) return;
-  if (World* w = World::TryCurrent()) w->RequestDestroy(obj, delay);
+  if (World* w = World::TryCurrent()) w->RequestDestroy({}, obj, delay);
 }
 
 void DeadRefAccess(const char* type) {

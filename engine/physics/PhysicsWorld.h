@@ -32,7 +32,10 @@ class PhysicsWorld : public WorldService {
     return w ? w->FindService<PhysicsWorld>() : nullptr;
   }
 
-  void FixedStep() override;
+  static constexpr FramePhase kPhase = FramePhase::FixedStep;
+  static constexpr int kOrder = 0;
+  void Run(FramePhase) override { FixedStep(); }
+  void FixedStep();
   // Colliders that moved under another body (or out from under one) join it at the next step.
   void OnReparented(GameObject* go) override;
 

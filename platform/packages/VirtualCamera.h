@@ -22,9 +22,6 @@ class VirtualCamera : public MonoBehaviour {
 
   void OnEnable() override;
   void OnDisable() override;
-
- private:
-  unsigned long long enabledAt_ = 0;
 };
 
 }  // namespace tv
