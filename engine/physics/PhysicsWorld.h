@@ -5,8 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsTypes.h"
 
-class btDiscreteDynamicsWorld;
-
 namespace tv {
 
 class Collider;
@@ -50,9 +48,9 @@ class PhysicsWorld : public WorldService {
   // Builds what is pending and takes scripted moves into Bullet (queries call it).
   void Sync(bool transforms);
 
-  btDiscreteDynamicsWorld* dynamics();
   int stepCount() const;
 
+  // The Bullet side (PhysicsWorldImpl.h), for the physics sources.
   struct Impl;
   Impl& impl() { return *impl_; }
 
