@@ -509,6 +509,16 @@ void World::ForgetTree(GameObject* go) {
 
 void World::CompactDispatch() { dispatch_->Compact(); }
 
+void World::NoteEnd(const Component* c) {
+  Object::NoteEnd(c, fmt::format("{} on '{}'", c->GetType().name(), c->gameObject->name()));
+}
+
+void World::NoteEndTree(const GameObject* g) {
+  Object::NoteEnd(g, fmt::format("GameObject '{}'", g->name()));
+  for (auto& c : g->components_) NoteEnd(c.get());
+  for (auto& ch : g->children_) NoteEndTree(ch.get());
+}
+
 void World::ProcessDestroys() {
   for (size_t i = 0; i < delayedDestroys_.size();) {
     if (delayedDestroys_[i].due <= Time::time) {
@@ -560,6 +570,9 @@ void World::ProcessDestroys() {
   // Components added to a dying object by its own OnDisable/OnDestroy go with it.
   for (auto& g : deadObjects) ForgetTree(g.get());
   dispatch_->Compact();
+  // What they were, for a later access through a dead Ref.
+  for (auto& c : deadComponents) NoteEnd(c.get());
+  for (auto& g : deadObjects) NoteEndTree(g.get());
   // Dispatch lists no longer name them; now they may go (and their Refs read null).
   deadComponents.clear();
   deadObjects.clear();

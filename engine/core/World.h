@@ -214,6 +214,8 @@ class World {
   void Teardown(GameObject* go);
   void ForgetTree(GameObject* go);
   void CompactDispatch();
+  static void NoteEnd(const Component* c);
+  static void NoteEndTree(const GameObject* g);
   void UnloadScene(Scene* s);
   void UnloadSceneObjects(Scene* s);
   Scene* BuildScene(int buildIndex, LoadSceneMode mode);
