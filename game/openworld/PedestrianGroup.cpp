@@ -7,20 +7,20 @@ namespace tv {
 
 void PedestrianGroup::Reflect(Reflector<PedestrianGroup>& r) { TV_OP(r, ResetWalkers); }
 
-void PedestrianGroup::Awake() {
+// Where the scene placed them, before anyone has walked.
+void PedestrianGroup::Start() {
   starts_.clear();
   for (CustomAI* w : gameObject->GetComponentsInChildren<CustomAI>(true))
     starts_.push_back({w, w->transform->position(), w->transform->rotation()});
 }
 
 void PedestrianGroup::OnEnable() {
-  // The first enable is the scene starting: everyone is at the start already.
-  if (enabledOnce_) ResetWalkers();
-  enabledOnce_ = true;
+  // Before the first start everyone is where the scene put them.
+  if (started()) ResetWalkers();
 }
 
 void PedestrianGroup::ResetWalkers() {
-  for (const Start& s : starts_) {
+  for (const Home& s : starts_) {
     if (!s.walker) continue;
     Transform* t = s.walker->transform;
     if (auto* agent = s.walker->GetComponent<NavMeshAgent>()) {

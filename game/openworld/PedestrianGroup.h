@@ -15,20 +15,19 @@ class PedestrianGroup : public MonoBehaviour {
  public:
   static void Reflect(Reflector<PedestrianGroup>& r);
 
-  void Awake() override;
+  void Start() override;
   void OnEnable() override;
 
   // Every walker of the group back at its start.
   void ResetWalkers();
 
  private:
-  struct Start {
+  struct Home {
     Ref<CustomAI> walker;
     Vector3 position;
     Quaternion rotation;
   };
-  std::vector<Start> starts_;
-  bool enabledOnce_ = false;
+  std::vector<Home> starts_;
 };
 
 }  // namespace tv
