@@ -1,0 +1,25 @@
+#pragma once
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/World.h"
+#include "engine/math/MathTypes.h"
+
+namespace tv {
+
+class NavMesh;
+class NavMeshSurface;
+
+// The baked surfaces of the loaded scenes, for agents to find the mesh under them.
+class NavMeshWorld : public WorldService {
+ public:
+  void Add(NavMeshSurface* s);
+  void Remove(NavMeshSurface* s);
+  // The first baked surface with a point within `reach` of p (horizontally), and that point.
+  NavMeshSurface* SurfaceAt(const Vector3& p, float reach, Vector3* onMesh = nullptr);
+
+ private:
+  std::vector<Ref<NavMeshSurface>> surfaces_;
+};
+
+}  // namespace tv
