@@ -10,11 +10,12 @@ namespace tv {
 
 std::string LoadScene::SceneName;
 
-void LoadScene::SetSceneName(const std::string& name) { SceneName = name; }
+void LoadScene::SetSceneName(const std::string& name) {
+  RegisterStaticReset("LoadScene::SceneName", [] { SceneName.clear(); });
+  SceneName = name;
+}
 
 void LoadScene::Reflect(Reflector<LoadScene>& r) {
-  // Callers may assign the name directly, so the reset is registered with the class.
-  RegisterStaticReset("LoadScene::SceneName", [] { SceneName.clear(); });
   r.Property(
       "SceneName", [](LoadScene*) { return SceneName; },
       [](LoadScene*, std::string name) { SetSceneName(name); });

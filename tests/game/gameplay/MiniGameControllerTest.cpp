@@ -349,7 +349,7 @@ namespace {
 
 TEST(LoadSceneTest, the_next_scene_name_does_not_outlive_its_world) {
   test::TestWorld tw;
-  LoadScene::SceneName = "Garage";  // set directly, as some screens do
+  LoadScene::SetSceneName("Garage");
   tw.Restart();
   EXPECT_EQ(LoadScene::SceneName, "");
 }
