@@ -6,14 +6,18 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/ScenesController.h"
 #include "game/presentation/Animationtexture.h"
 #include "game/presentation/Example.h"
 #include "game/presentation/Rotate.h"
 #include "game/presentation/RotateItself.h"
 #include "game/presentation/RotateObject.h"
 #include "game/presentation/TextTypeWritingEffect.h"
+#include "game/presentation/animationEvent.h"
 #include "game/presentation/disableWhenActive.h"
+#include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
 #include "tests/testkit/TestWorld.h"
 
@@ -171,6 +175,38 @@ TEST_F(PresentationTest, the_particle_cleaner_removes_its_effect_a_second_after_
   holder->SetActive(true);  // nothing left to remove: nothing happens
   tw.StepSeconds(1.2f, kDt);
   EXPECT_TRUE(holder->activeSelf());
+}
+
+TEST_F(PresentationTest, the_intro_end_shows_the_hud_and_the_car_camera_and_hides_the_intro_rig) {
+  GameObject* hud = GameObject::Create("HUD");
+  auto* group = hud->AddComponent<CanvasGroup>();
+  group->SetAlpha(0);
+  group->interactable = false;
+  GameObject* scenes = GameObject::Create("ScenesController");
+  scenes->SetActive(false);
+  auto* sc = scenes->AddComponent<ScenesController>();
+  sc->GameplayCanvasObject = hud;
+  scenes->SetActive(true);
+  GameObject* carCam = GameObject::Create("CarCamera");
+  auto* cc = carCam->AddComponent<CarCamera>();
+  carCam->SetActive(false);
+  GameObject* cam2 = GameObject::Create("IntroCamera");
+  GameObject* rotater = GameObject::Create("IntroRotator");
+  GameObject* intro = GameObject::Create("Intro");
+  intro->SetActive(false);
+  auto* ev = intro->AddComponent<animationEvent>();
+  ev->carCamera = cc;
+  ev->cam2 = cam2;
+  ev->rotater = rotater;
+  intro->SetActive(true);
+  EXPECT_EQ(ev->ScenesControllerl.get(), sc);
+  CallOperation(ev, "DeactiveObject");
+  EXPECT_FLOAT_EQ(group->alpha(), 1);
+  EXPECT_TRUE(group->interactable);
+  EXPECT_TRUE(group->blocksRaycasts);
+  EXPECT_TRUE(carCam->activeSelf());
+  EXPECT_FALSE(cam2->activeSelf());
+  EXPECT_FALSE(rotater->activeSelf());
 }
 
 }  // namespace
