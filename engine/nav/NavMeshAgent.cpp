@@ -1,4 +1,5 @@
 #include "engine/nav/NavMeshAgent.h"
+#include "engine/core/GameObject.h"
 
 #include <fmt/format.h>
 

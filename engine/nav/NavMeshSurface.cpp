@@ -1,4 +1,5 @@
 #include "engine/nav/NavMeshSurface.h"
+#include "engine/core/GameObject.h"
 
 #include <fmt/format.h>
 

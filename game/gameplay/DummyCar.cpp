@@ -1,5 +1,7 @@
 #include "game/gameplay/DummyCar.h"
 
+#include "engine/core/GameObject.h"
+
 #include "engine/physics/Collider.h"
 #include "game/gameplay/ScenesController.h"
 #include "game/gameplay/SharedObject.h"

@@ -1,4 +1,5 @@
 #include "game/openworld/CustomAI.h"
+#include "engine/core/GameObject.h"
 
 #include "engine/nav/NavMeshAgent.h"
 

@@ -1,4 +1,5 @@
 #include "game/openworld/PedestrianGroup.h"
+#include "engine/core/GameObject.h"
 
 #include "engine/nav/NavMeshAgent.h"
 #include "game/openworld/CustomAI.h"

@@ -1,4 +1,5 @@
 #include "game/openworld/SpawnHoldersFollower.h"
+#include "engine/core/GameObject.h"
 
 #include "game/gameplay/ScoreManager.h"
 
