@@ -1,5 +1,4 @@
 #include "engine/nav/NavMeshAgent.h"
-#include "engine/core/GameObject.h"
 
 #include <fmt/format.h>
 

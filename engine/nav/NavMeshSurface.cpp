@@ -1,5 +1,4 @@
 #include "engine/nav/NavMeshSurface.h"
-#include "engine/core/GameObject.h"
 
 #include <fmt/format.h>
 

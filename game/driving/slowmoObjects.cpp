@@ -1,5 +1,4 @@
 #include "game/driving/slowmoObjects.h"
-
 #include "engine/core/GameObject.h"
 
 namespace tv {

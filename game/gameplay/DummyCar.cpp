@@ -1,6 +1,5 @@
-#include "game/gameplay/DummyCar.h"
-
 #include "engine/core/GameObject.h"
+#include "game/gameplay/DummyCar.h"
 
 #include "engine/physics/Collider.h"
 #include "game/gameplay/ScenesController.h"

@@ -1,5 +1,5 @@
-#include "game/openworld/Detector.h"
 #include "engine/core/GameObject.h"
+#include "game/openworld/Detector.h"
 
 #include <algorithm>
 
