@@ -102,6 +102,7 @@ TEST_F(FuelAndPickupsTest, an_ignored_fuel_offer_pays_20_after_five_seconds) {
   rig.Seconds(0.3f);
   EXPECT_FALSE(cc->fuelBtn->activeSelf());
   EXPECT_NEAR(rig.car->fuelTank, before + 20, 0.1f);
+  EXPECT_FLOAT_EQ(cc->fuelBtn->transform()->localPosition().y, 20);  // reset out of the way
   EXPECT_EQ(cc->FuelAddEffect->playCount(), 1);
 }
 
