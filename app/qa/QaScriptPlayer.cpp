@@ -20,6 +20,7 @@
 #include "engine/io/FileUtil.h"
 #include "engine/io/Json.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DateTime.h"
@@ -477,11 +478,15 @@ QaScriptPlayer::Eval QaScriptPlayer::Evaluate(const Condition& c) {
       return compare(FromNumber(Time::timeScale, true));
     case CKind::FileExists:
     case CKind::FileMissing: {
+      // Saves reach the disk a moment after their frame; on the manual clock frames take no
+      // time, so a look at the disk first waits for what was handed to the writer.
+      SaveWriter::Flush();
       std::error_code ec;
       const bool exists = fs::exists(DataFolder::File(c.subject), ec);
       return holds(exists == (c.kind == CKind::FileExists), exists ? "exists" : "missing");
     }
     case CKind::Json: {
+      SaveWriter::Flush();
       const auto text = ReadFile(DataFolder::File(c.subject));
       if (!text) return holds(false, fmt::format("no file {}", c.subject));
       std::string why;

@@ -8,6 +8,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/Debug.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/time/RoutineEntry.h"
 #include "engine/time/Time.h"
 
@@ -115,6 +116,9 @@ World::~World() {
   PlayerPrefs::Save();
   PlayerPrefs::Reset();
   RunStaticResets();
+  // The profile store (closed by the resets above) and the preferences are on disk, or logged as
+  // lost, before the next world reads them.
+  SaveWriter::Finish();
   Time::Reset();
   if (g_current == this) g_current = nullptr;
 }

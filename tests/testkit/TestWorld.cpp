@@ -6,6 +6,7 @@
 #include "engine/io/Application.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Random.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/io/SystemInfo.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/ads/AdSimulator.h"
@@ -23,6 +24,7 @@ TempDir::TempDir() {
   }
 }
 TempDir::~TempDir() {
+  SaveWriter::Finish();  // no save still on its way into the folder
   std::error_code ec;
   fs::remove_all(path_, ec);
 }
