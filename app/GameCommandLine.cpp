@@ -112,6 +112,15 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
     const int code = cli.exit(e, out, std::cerr);
     return code == 0 ? 0 : 2;
   }
+  // An option given with nothing after it is a mistake, not a request for the default.
+  for (const char* name : {"--script", "--scene", "--data-dir"}) {
+    if (cli.count(name) > 0 && (std::string_view(name) == "--script"  ? a.script.empty()
+                                : std::string_view(name) == "--scene" ? a.scene.empty()
+                                                                      : a.dataDir.empty())) {
+      std::cerr << "tarvolo: " << name << " needs a value; it was given an empty one\n";
+      return 2;
+    }
+  }
   if (!a.script.empty()) {
     if (!a.scene.empty() || a.frames) {
       std::cerr << "tarvolo: --script runs on its own; --scene and --frames do not go with it\n";

@@ -126,12 +126,15 @@ void QaScriptPlayer::Print(const std::string& line) {
 }
 
 int QaScriptPlayer::RunFile(const fs::path& script) {
-  const auto text = ReadFile(script);
-  if (!text) {
-    Print(fmt::format("ERROR line 0: cannot read the script {}", script.string()));
+  // A script is a short text file; a folder, a FIFO or a device is refused, never waited on.
+  FileRead read = ReadRegularFile(script, kMaxScriptBytes);
+  if (!read.ok()) {
+    Print(
+        fmt::format("ERROR line 0: cannot read the script {}: {}", script.string(),
+                    read.status == ReadStatus::Missing ? std::string("no such file") : read.error));
     return kError;
   }
-  return RunText(*text);
+  return RunText(read.data);
 }
 
 int QaScriptPlayer::RunText(std::string_view script) {
@@ -487,7 +490,7 @@ QaScriptPlayer::Eval QaScriptPlayer::Evaluate(const Condition& c) {
     }
     case CKind::Json: {
       SaveWriter::Flush();
-      const auto text = ReadFile(DataFolder::File(c.subject));
+      const auto text = ReadFile(DataFolder::File(c.subject), kMaxScriptBytes);
       if (!text) return holds(false, fmt::format("no file {}", c.subject));
       std::string why;
       const auto j = ParseJson(*text, &why);
