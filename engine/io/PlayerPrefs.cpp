@@ -282,4 +282,20 @@ void PlayerPrefs::Load() {
 
 void PlayerPrefs::Reset() { S() = State{}; }
 
+bool PlayerPrefs::ReadText(std::string_view text, int& kept, int& skipped) {
+  kept = skipped = 0;
+  auto root = ParseJson(text);
+  if (!root || !root->is_object()) return false;
+  auto it = root->find("entries");
+  if (it == root->end() || !it->is_object()) return false;
+  for (auto& [key, e] : it->items()) {
+    Stored v;
+    if (DecodeEntry(e, v))
+      ++kept;
+    else
+      ++skipped;
+  }
+  return true;
+}
+
 }  // namespace tv

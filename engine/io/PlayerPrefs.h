@@ -1,5 +1,6 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 namespace tv {
 
@@ -23,6 +24,9 @@ struct PlayerPrefs {
   static bool IsSaved();      // every change so far is on disk
   static void Load();         // (re)read from the data folder; called when a world starts
   static void Reset();        // forget the in-memory state (world teardown)
+  // The reader of the file's text, as Load uses it: the entries it keeps (as a JSON object of
+  // the same form) and how many it skipped; false when the text is not a preferences file.
+  static bool ReadText(std::string_view text, int& kept, int& skipped);
 };
 
 }  // namespace tv
