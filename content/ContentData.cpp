@@ -2,41 +2,26 @@
 
 #include <cstdlib>
 
-#include "engine/io/Debug.h"
-#include "engine/io/FileUtil.h"
+#include "engine/scene/SceneFile.h"
 
-#ifndef TV_CONTENT_DATA_DIR
-#define TV_CONTENT_DATA_DIR "content/data"
+#ifndef TV_CONTENT_DIR
+#define TV_CONTENT_DIR "content"
 #endif
 
 namespace tv {
 
-std::filesystem::path ContentDataFolder() {
+std::filesystem::path ContentFolder() {
   if (const char* env = std::getenv("TARVOLO_CONTENT_DIR"); env && *env) return env;
-  return TV_CONTENT_DATA_DIR;
+  return TV_CONTENT_DIR;
 }
 
-nlohmann::ordered_json ParseContentData(std::string_view text, const std::string& name) {
-  auto j = nlohmann::ordered_json::parse(text.begin(), text.end(), nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Debug::LogError("Content data file malformed: " + name);
-    return nlohmann::ordered_json::object();
-  }
-  return j;
-}
+std::filesystem::path ContentDataFolder() { return ContentFolder() / "data"; }
 
 nlohmann::ordered_json LoadContentData(std::string_view fileName) {
-  const auto path = ContentDataFolder() / std::string(fileName);
-  // Only a regular file of a sane size: a FIFO or device in the content folder never hangs or
-  // floods the game.
-  FileRead read = ReadRegularFile(path, kMaxContentDataBytes);
-  if (!read.ok()) {
-    Debug::LogError(read.status == ReadStatus::Missing
-                        ? "Content data file missing: " + path.string()
-                        : "Content data file unreadable: " + path.string() + ": " + read.error);
+  nlohmann::ordered_json j;
+  if (!scenefile::ReadFile(ContentDataFolder() / std::string(fileName), j) || !j.is_object())
     return nlohmann::ordered_json::object();
-  }
-  return ParseContentData(read.data, path.string());
+  return j;
 }
 
 }  // namespace tv

@@ -7,7 +7,9 @@
 
 namespace tv {
 
-void BoxCollider::Reflect(Reflector<BoxCollider>&) {}
+void BoxCollider::Reflect(Reflector<BoxCollider>& r) {
+  r.Property("size", &BoxCollider::size, &BoxCollider::SetSize);
+}
 
 void BoxCollider::SetSize(const Vector3& s) {
   if (!ValueGuard::Accept("BoxCollider size", s, 1e5)) return;

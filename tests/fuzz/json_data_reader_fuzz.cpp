@@ -1,14 +1,19 @@
-// Every JSON file the game reads goes through ParseJson (preferences, QA expectations) or
-// ParseContentData (content/data). Any bytes: a value or a clean refusal, and whatever is
-// accepted reads through JsonGet without throwing and survives a write and a read back.
+// Every JSON file the game reads goes through ParseJson (preferences, QA expectations) or the
+// scene-file reader (scenes, blueprints, content data). Any bytes: a value or one clean refusal,
+// and whatever is accepted reads through JsonGet without throwing and survives a write and a
+// read back.
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <string_view>
 
-#include "content/ContentData.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Json.h"
+#include "engine/scene/SceneFile.h"
 
 namespace {
 void Walk(const tv::Json& j, int depth) {
@@ -24,6 +29,17 @@ void Walk(const tv::Json& j, int depth) {
     Walk(v, depth + 1);
   }
 }
+
+const std::filesystem::path& Scratch() {
+  static const std::filesystem::path p = [] {
+    std::error_code ec;
+    const auto shm = std::filesystem::path("/dev/shm");
+    const auto dir =
+        std::filesystem::is_directory(shm, ec) ? shm : std::filesystem::temp_directory_path();
+    return dir / ("tv-json-fuzz-" + std::to_string(::getpid()) + ".json");
+  }();
+  return p;
+}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -34,8 +50,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const std::string again = j->dump(2, ' ', false, tv::Json::error_handler_t::replace);
     if (!tv::ParseJson(again)) std::abort();
   }
-  const auto content = tv::ParseContentData(text, "fuzz.json");
-  if (!content.is_object()) std::abort();
-  Walk(content, 0);
+  // The scene-file reader reads from a file, as the game does.
+  {
+    std::ofstream out(Scratch(), std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  }
+  tv::Json j;
+  if (tv::scenefile::ReadFile(Scratch(), j)) Walk(j, 0);
+  (void)tv::scenefile::TakeErrors();
   return 0;
 }

@@ -368,8 +368,8 @@ TEST_F(FaultSuite, files_that_are_not_files_never_hang_flood_memory_or_get_writt
     {
       SCOPED_TRACE(std::string("a content data file is ") + Name(s));
       const fs::path content = dir.path() / "content";
-      fs::create_directories(content);
-      Make(content / "profile.json", s);
+      fs::create_directories(content / "data");
+      Make(content / "data" / "profile.json", s);
       ::setenv("TARVOLO_CONTENT_DIR", content.c_str(), 1);
       LogCapture logs;
       const auto j = LoadContentData("profile.json");
