@@ -30,17 +30,26 @@ void Run(benchmark::State& state, Saves saves) {
       tv::World::ConstructionScope scope;
       inv = tv::GameObject::Create("PlayerInventory")->AddComponent<tv::PlayerInventory>();
     }
+    // The game's start: the profile and preferences written once, the writer thread running.
+    inv->UpdateCash(1);
+    tv::PlayerPrefs::SetInt("Volume", -1);
     tw.StepFrames(2);
+    tv::SaveWriter::Flush();
     std::vector<double> ms;
     ms.reserve(kFrames);
     auto next = Clock::now();
+    double maxStep = 0, maxSet = 0;
     for (int i = 0; i < kFrames; ++i) {
       const auto t0 = Clock::now();
       if (saves != Saves::None) {
         inv->UpdateCash(1);
         tv::PlayerPrefs::SetInt("Volume", i);
       }
+      const auto t1 = Clock::now();
       tw.StepFrames(1);
+      maxStep =
+          std::max(maxStep, std::chrono::duration<double, std::milli>(Clock::now() - t1).count());
+      maxSet = std::max(maxSet, std::chrono::duration<double, std::milli>(t1 - t0).count());
       if (saves == Saves::WaitForDisk) tv::SaveWriter::Flush();
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
       next += kFrame;
@@ -48,6 +57,8 @@ void Run(benchmark::State& state, Saves saves) {
     }
     std::sort(ms.begin(), ms.end());
     state.counters["max_frame_ms"] = ms.back();
+    state.counters["max_set_ms"] = maxSet;
+    state.counters["max_step_ms"] = maxStep;
     state.counters["p99_frame_ms"] = ms[ms.size() * 99 / 100];
     state.counters["median_frame_ms"] = ms[ms.size() / 2];
     state.counters["frames_over_0.2ms"] =

@@ -18,7 +18,7 @@ using Clock = std::chrono::steady_clock;
 
 struct Job {
   fs::path path;
-  std::string data;
+  std::shared_ptr<const std::string> data;  // shared, so the thread takes it without a copy
   uint64_t generation = 0;
   std::shared_ptr<SaveStatus> status;
   std::string what;
@@ -84,11 +84,11 @@ void Run() {
     }
     job->busy = true;
     const fs::path path = job->path;
-    const std::string data = job->data;  // a copy: Submit may not touch a busy job, but be plain
+    const std::shared_ptr<const std::string> data = job->data;
     const uint64_t round = w.round;
     lock.unlock();
     std::string error;
-    const bool ok = AtomicWriteFile(path, data, &error);
+    const bool ok = AtomicWriteFile(path, *data, &error);
     lock.lock();
     job->busy = false;
     job->triedInRound = round;
@@ -175,7 +175,7 @@ void SaveWriter::Submit(const fs::path& path, std::string data, uint64_t generat
     if (j.path != path || j.busy) continue;
     if (generation < j.generation) return;  // never older over newer
     // The newer snapshot takes the waiting one's place; a failing file keeps its back-off.
-    j.data = std::move(data);
+    j.data = std::make_shared<const std::string>(std::move(data));
     j.generation = generation;
     j.status = std::move(status);
     j.what = std::move(what);
@@ -184,7 +184,7 @@ void SaveWriter::Submit(const fs::path& path, std::string data, uint64_t generat
   }
   Job j;
   j.path = path;
-  j.data = std::move(data);
+  j.data = std::make_shared<const std::string>(std::move(data));
   j.generation = generation;
   j.status = std::move(status);
   j.what = std::move(what);
