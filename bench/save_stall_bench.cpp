@@ -38,18 +38,22 @@ void Run(benchmark::State& state, Saves saves) {
     std::vector<double> ms;
     ms.reserve(kFrames);
     auto next = Clock::now();
-    double maxStep = 0, maxSet = 0;
+    double maxStep = 0, maxSet = 0, maxPrefs = 0;
     for (int i = 0; i < kFrames; ++i) {
       const auto t0 = Clock::now();
       if (saves != Saves::None) {
         inv->UpdateCash(1);
         tv::PlayerPrefs::SetInt("Volume", i);
       }
+      const auto tp = Clock::now();
+      tv::PlayerPrefs::SaveIfDirty();  // what the end of the frame does, timed on its own
+      maxPrefs =
+          std::max(maxPrefs, std::chrono::duration<double, std::milli>(Clock::now() - tp).count());
       const auto t1 = Clock::now();
       tw.StepFrames(1);
       maxStep =
           std::max(maxStep, std::chrono::duration<double, std::milli>(Clock::now() - t1).count());
-      maxSet = std::max(maxSet, std::chrono::duration<double, std::milli>(t1 - t0).count());
+      maxSet = std::max(maxSet, std::chrono::duration<double, std::milli>(tp - t0).count());
       if (saves == Saves::WaitForDisk) tv::SaveWriter::Flush();
       ms.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t0).count());
       next += kFrame;
@@ -59,6 +63,7 @@ void Run(benchmark::State& state, Saves saves) {
     state.counters["max_frame_ms"] = ms.back();
     state.counters["max_set_ms"] = maxSet;
     state.counters["max_step_ms"] = maxStep;
+    state.counters["max_prefs_save_ms"] = maxPrefs;
     state.counters["p99_frame_ms"] = ms[ms.size() * 99 / 100];
     state.counters["median_frame_ms"] = ms[ms.size() / 2];
     state.counters["frames_over_0.2ms"] =

@@ -37,8 +37,9 @@ std::optional<Json> LoadJsonFile(const fs::path& path, JsonFileState* state, siz
     case ReadStatus::Denied:
     case ReadStatus::Failed:
       // Not damage: it may read fine later, so it is neither moved nor replaced.
-      Debug::LogError(
-          fmt::format("{}: cannot be read ({}); left as it is", path.string(), read.error));
+      Debug::LogError(fmt::format(
+          "{}: cannot be read ({}); left as it is and never written over, changes stay in memory",
+          path.string(), read.error));
       st = JsonFileState::Unreadable;
       return std::nullopt;
     case ReadStatus::TooLarge:

@@ -245,9 +245,7 @@ void PlayerPrefs::Load() {
   // Missing: a first run; corrupt: logged and moved aside; unreadable: logged and left alone.
   auto root = LoadJsonFile(path, &state, kMaxFileBytes);
   if (state == JsonFileState::Unreadable) {
-    s.held = true;
-    Debug::LogError("Preferences: changes stay in memory only until " + path.string() +
-                    " can be read again");
+    s.held = true;  // the line above says so
     return;
   }
   if (!root) return;

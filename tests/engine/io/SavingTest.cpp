@@ -163,7 +163,8 @@ TEST_F(SavingTest, preferences_that_cannot_be_read_are_left_alone_and_never_over
     EXPECT_EQ(PlayerPrefs::GetInt("cash"), 5);
     EXPECT_TRUE(kind == 0 ? fs::is_directory(file) : fs::is_fifo(file));
     EXPECT_TRUE(FilesStartingWith("prefs.json.corrupt-").empty());
-    EXPECT_EQ(log.errors.size(), 2u);  // what is wrong, and that changes stay in memory
+    ASSERT_EQ(log.errors.size(), 1u);  // what is wrong, and that changes stay in memory
+    EXPECT_NE(log.errors[0].find("never written over"), std::string::npos) << log.errors[0];
   }
   if (::geteuid() != 0) {
     fs::remove_all(file);
