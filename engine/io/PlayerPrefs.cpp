@@ -178,7 +178,7 @@ Json Encode() {
 void Submit() {
   auto& s = S();
   s.dirty = false;
-  if (s.held || DataFolder::IsReadOnlyCopy()) return;  // memory only, said once at load
+  if (s.held || DataFolder::IsReadOnlyCopy()) return;  // memory only; said once already
   std::string text = Encode().dump(2, ' ', false, Json::error_handler_t::replace);
   text += '\n';
   SaveWriter::Submit(DataFolder::File(kFileName), std::move(text), ++s.generation, s.status,
@@ -238,9 +238,6 @@ void PlayerPrefs::Load() {
   const auto path = DataFolder::File(kFileName);
   // Our own last snapshot may still be on its way to the disk.
   SaveWriter::Flush(path);
-  if (DataFolder::IsReadOnlyCopy())
-    Debug::Log(
-        "Preferences: another copy of the game owns the data folder; changes stay in memory");
   JsonFileState state{};
   // Missing: a first run; corrupt: logged and moved aside; unreadable: logged and left alone.
   auto root = LoadJsonFile(path, &state, kMaxFileBytes);

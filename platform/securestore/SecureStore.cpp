@@ -66,10 +66,7 @@ SecureStore& SecureStore::Default() {
 
 SecureStore::SecureStore(fs::path file, std::unique_ptr<KeyProvider> keys, bool readOnly)
     : path_(std::move(file)), keys_(std::move(keys)), readOnly_(readOnly) {
-  if (readOnly_)
-    Debug::LogError(fmt::format(
-        "Profile store {}: another copy of the game owns the data folder; changes stay in memory",
-        path_.string()));
+  // Read-only from the start: the data folder already said why, once.
   Open();
 }
 

@@ -71,9 +71,11 @@ TEST_F(GameCommandLineTest, mistakes_on_the_command_line_exit_2) {
       {"--headless", "--script", ""},
       {"--headless", "--scene", ""},
       {"--headless", "--scene", "", "--frames", "3"},
+      {"--headless", "--scene=", "--frames", "3"},
+      {"--headless", "--script="},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c[1] + " '" + c[2] + "' " + c.back());
+    SCOPED_TRACE(c[1] + " '" + (c.size() > 2 ? c[2] : "") + "' " + c.back());
     const CliRun r = Tarvolo(c);
     EXPECT_EQ(r.code, 2) << r.out;
     EXPECT_EQ(r.out.find("PASS"), std::string::npos) << r.out;

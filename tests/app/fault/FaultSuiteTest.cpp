@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <set>
 #include <thread>
 
 #include "app/qa/QaScriptPlayer.h"
@@ -233,6 +234,12 @@ TEST_F(FaultSuite, two_copies_on_one_folder_the_second_writes_nothing) {
   const std::string store = Bytes(dir.path() / "profile.store");
   const std::string prefs = Bytes(dir.path() / "prefs.json");
   const std::string log = Bytes(dir.path() / "player.log");
+  auto names = [&] {
+    std::set<std::string> n;
+    for (auto& e : fs::directory_iterator(dir.path())) n.insert(e.path().filename().string());
+    return n;
+  };
+  const auto namesBefore = names();
   {
     LogCapture logs;
     DataFolder::Set(dir.path());
@@ -249,9 +256,11 @@ TEST_F(FaultSuite, two_copies_on_one_folder_the_second_writes_nothing) {
       Application::NotifyQuit();
     }
     EXPECT_EQ(logs.Count("Another copy of the game"), 1);
+    EXPECT_EQ(logs.Count("nother copy"), 1);  // said once, not once per file
     EXPECT_EQ(Bytes(dir.path() / "profile.store"), store);
     EXPECT_EQ(Bytes(dir.path() / "prefs.json"), prefs);
     EXPECT_EQ(Bytes(dir.path() / "player.log"), log);
+    EXPECT_EQ(names(), namesBefore);  // not even a temp or lock file
     DataFolder::Release();
   }
   (void)!::write(done[1], &c, 1);
