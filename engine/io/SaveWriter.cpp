@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <list>
 #include <mutex>
+#include <semaphore>
 #include <thread>
 
 #include "engine/io/Debug.h"
@@ -31,15 +32,28 @@ struct Job {
   std::string lastError;
 };
 
+// A snapshot on its way from the main thread to the writer: pushed without a lock, so a writer
+// thread that is descheduled while holding its own lock can never stall a frame.
+struct Submission {
+  fs::path path;
+  std::shared_ptr<const std::string> data;
+  uint64_t generation = 0;
+  std::shared_ptr<SaveStatus> status;
+  std::string what;
+  uint64_t round = 0;
+  Submission* next = nullptr;
+};
+
 struct WriterState {
-  std::mutex mu;
-  std::condition_variable wake;  // the thread: work, or stop
+  std::mutex mu;                 // jobs and flags: the writer thread and flushers, never Submit
   std::condition_variable done;  // flushers: an attempt finished
+  std::counting_semaphore<> wake{0};  // the thread: something came in, a flush, or stop
+  std::atomic<Submission*> inbox{nullptr};
   std::list<Job> jobs;
   std::thread thread;
-  bool running = false;
+  std::atomic<bool> running{false};
   bool stop = false;
-  uint64_t round = 0;  // counts Flush calls
+  std::atomic<uint64_t> round{0};  // counts Flush calls
   double firstDelay = SaveWriter::kFirstRetrySeconds;
   double maxDelay = SaveWriter::kMaxRetrySeconds;
   // A program that ends without a quit (a test binary) still ends the thread cleanly.
@@ -47,9 +61,14 @@ struct WriterState {
     {
       std::lock_guard lock(mu);
       stop = true;
-      wake.notify_all();
     }
+    wake.release();
     if (thread.joinable()) thread.join();
+    for (Submission* n = inbox.exchange(nullptr); n;) {
+      Submission* next = n->next;
+      delete n;
+      n = next;
+    }
   }
 };
 WriterState& W() {
@@ -57,12 +76,51 @@ WriterState& W() {
   return s;
 }
 
+// With the lock held: what Submit pushed becomes jobs, oldest first. For each file only the newest
+// snapshot waits; an older one arriving late is dropped.
+void Drain(WriterState& w) {
+  Submission* n = w.inbox.exchange(nullptr, std::memory_order_acquire);
+  Submission* fifo = nullptr;
+  while (n) {
+    Submission* next = n->next;
+    n->next = fifo;
+    fifo = n;
+    n = next;
+  }
+  for (n = fifo; n;) {
+    std::unique_ptr<Submission> s(n);
+    n = n->next;
+    Job* waiting = nullptr;
+    for (Job& j : w.jobs)
+      if (j.path == s->path && !j.busy) waiting = &j;
+    if (waiting) {
+      if (s->generation < waiting->generation) continue;  // never older over newer
+      // The newer snapshot takes the waiting one's place; a failing file keeps its back-off.
+      waiting->data = std::move(s->data);
+      waiting->generation = s->generation;
+      waiting->status = std::move(s->status);
+      waiting->what = std::move(s->what);
+      waiting->triedInRound = std::min(waiting->triedInRound, s->round);
+      continue;
+    }
+    Job j;
+    j.path = std::move(s->path);
+    j.data = std::move(s->data);
+    j.generation = s->generation;
+    j.status = std::move(s->status);
+    j.what = std::move(s->what);
+    j.triedInRound = s->round;  // a flush begun after it was handed over waits for it
+    w.jobs.push_back(std::move(j));
+  }
+}
+
 // With the lock held: the job to write now, or null (and when the next retry falls due).
 Job* NextJob(WriterState& w, Clock::time_point now, Clock::time_point& nextDue) {
   nextDue = Clock::time_point::max();
+  const uint64_t round = w.round.load();
   for (Job& j : w.jobs) {
     if (j.busy) continue;
-    if (!j.failing || j.triedInRound < w.round || now >= j.retryAt) return &j;
+    if (!j.failing || j.triedInRound < round || now >= j.retryAt) return &j;
     if (j.retryAt < nextDue) nextDue = j.retryAt;
   }
   return nullptr;
@@ -72,24 +130,29 @@ void Run() {
   auto& w = W();
   std::unique_lock lock(w.mu);
   while (true) {
+    Drain(w);
     Clock::time_point due;
     Job* job = NextJob(w, Clock::now(), due);
     if (!job) {
-      if (w.stop) break;
+      if (w.stop && w.inbox.load() == nullptr) break;
+      w.done.notify_all();  // drained jobs may settle a flush
+      lock.unlock();
       if (due == Clock::time_point::max())
-        w.wake.wait(lock);
+        w.wake.acquire();
       else
-        w.wake.wait_until(lock, due);
+        (void)w.wake.try_acquire_until(due);
+      lock.lock();
       continue;
     }
     job->busy = true;
     const fs::path path = job->path;
     const std::shared_ptr<const std::string> data = job->data;
-    const uint64_t round = w.round;
+    const uint64_t round = w.round.load();
     lock.unlock();
     std::string error;
     const bool ok = AtomicWriteFile(path, *data, &error);
     lock.lock();
+    Drain(w);  // a newer snapshot of this file may have come meanwhile
     job->busy = false;
     job->triedInRound = round;
     // A newer snapshot of the same file queued behind this one: this one is done either way.
@@ -140,7 +203,7 @@ void Run() {
 
 // With the lock held.
 void EnsureRunning(WriterState& w) {
-  if (w.running || w.jobs.empty()) return;
+  if (w.running || (w.jobs.empty() && w.inbox.load() == nullptr)) return;
   if (w.thread.joinable()) w.thread.join();
   w.stop = false;
   w.running = true;
@@ -152,8 +215,9 @@ bool FlushWhere(const fs::path* only) {
   std::unique_lock lock(w.mu);
   const uint64_t round = ++w.round;
   EnsureRunning(w);
-  w.wake.notify_all();
+  w.wake.release();
   auto settled = [&] {
+    if (w.inbox.load() != nullptr) return false;
     for (const Job& j : w.jobs) {
       if (only && j.path != *only) continue;
       if (j.busy || j.triedInRound < round) return false;
@@ -170,28 +234,23 @@ bool FlushWhere(const fs::path* only) {
 void SaveWriter::Submit(const fs::path& path, std::string data, uint64_t generation,
                         std::shared_ptr<SaveStatus> status, std::string what) {
   auto& w = W();
-  std::lock_guard lock(w.mu);
-  for (Job& j : w.jobs) {
-    if (j.path != path || j.busy) continue;
-    if (generation < j.generation) return;  // never older over newer
-    // The newer snapshot takes the waiting one's place; a failing file keeps its back-off.
-    j.data = std::make_shared<const std::string>(std::move(data));
-    j.generation = generation;
-    j.status = std::move(status);
-    j.what = std::move(what);
-    if (!j.failing) w.wake.notify_all();
-    return;
+  auto* n = new Submission{path,
+                           std::make_shared<const std::string>(std::move(data)),
+                           generation,
+                           std::move(status),
+                           std::move(what),
+                           w.round.load(),
+                           nullptr};
+  n->next = w.inbox.load(std::memory_order_relaxed);
+  while (!w.inbox.compare_exchange_weak(n->next, n, std::memory_order_release,
+                                        std::memory_order_relaxed)) {
   }
-  Job j;
-  j.path = path;
-  j.data = std::make_shared<const std::string>(std::move(data));
-  j.generation = generation;
-  j.status = std::move(status);
-  j.what = std::move(what);
-  j.triedInRound = w.round;  // a flush from now on waits for it
-  w.jobs.push_back(std::move(j));
-  EnsureRunning(w);
-  w.wake.notify_all();
+  if (!w.running.load()) {
+    // Only the first save of a run (or the first after a pause) starts the thread.
+    std::lock_guard lock(w.mu);
+    EnsureRunning(w);
+  }
+  w.wake.release();
 }
 
 bool SaveWriter::Flush() { return FlushWhere(nullptr); }
@@ -204,9 +263,9 @@ void SaveWriter::Stop() {
   {
     std::lock_guard lock(w.mu);
     w.stop = true;
-    w.wake.notify_all();
     t = std::move(w.thread);
   }
+  w.wake.release();
   if (t.joinable()) t.join();
   std::lock_guard lock(w.mu);
   w.running = false;
@@ -224,6 +283,7 @@ void SaveWriter::Finish() {
   std::list<Job> lost;
   {
     std::lock_guard lock(w.mu);
+    Drain(w);
     lost.swap(w.jobs);
   }
   for (Job& j : lost) {
@@ -239,13 +299,14 @@ void SaveWriter::DropPending() {
   Stop();
   auto& w = W();
   std::lock_guard lock(w.mu);
+  Drain(w);
   w.jobs.clear();
 }
 
 bool SaveWriter::Pending() {
   auto& w = W();
   std::lock_guard lock(w.mu);
-  return !w.jobs.empty();
+  return !w.jobs.empty() || w.inbox.load() != nullptr;
 }
 
 void SaveWriter::SetRetryDelays(double first, double max) {
