@@ -9,6 +9,7 @@
 #include <cstring>
 #include <string>
 
+#include "engine/core/Statics.h"
 #include "engine/io/Debug.h"
 #include "engine/io/FileUtil.h"
 
@@ -42,7 +43,19 @@ fs::path DataFolder::Resolve(const std::optional<fs::path>& explicitDir) {
   return fs::current_path() / "tarvolo-data";
 }
 
+namespace {
+// player.log and the folder's lock belong to the host that opened them; both go when it ends.
+const bool kLogReset = TV_STATIC_RESET(
+    "DataFolder::playerLog",
+    [] {
+      Debug::OpenLogFile({});
+      DropLock();
+    },
+    StaticScope::Host);
+}  // namespace
+
 void DataFolder::Set(const fs::path& dir) {
+  (void)kLogReset;
   auto& s = Current();
   Debug::OpenLogFile({});
   DropLock();

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Statics.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Debug.h"
 #include "engine/io/FileUtil.h"
@@ -275,7 +276,12 @@ void PlayerPrefs::Load() {
   }
 }
 
-void PlayerPrefs::Reset() { S() = State{}; }
+// The in-memory map goes with its world (saved first, by the world's end).
+const bool kPrefsReset = TV_STATIC_RESET("PlayerPrefs", [] { PlayerPrefs::Reset(); });
+void PlayerPrefs::Reset() {
+  (void)kPrefsReset;
+  S() = State{};
+}
 
 bool PlayerPrefs::ReadText(std::string_view text, int& kept, int& skipped) {
   kept = skipped = 0;

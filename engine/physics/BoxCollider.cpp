@@ -1,8 +1,6 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/io/ValueGuard.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <cmath>
 
 namespace tv {
@@ -15,11 +13,6 @@ void BoxCollider::SetSize(const Vector3& s) {
   if (!ValueGuard::Accept("BoxCollider size", s, 1e5)) return;
   size_ = glm::abs(s);
   MarkDirty();
-}
-
-btCollisionShape* BoxCollider::MakeShape(const Vector3& scale) const {
-  const Vector3 h = glm::max(size_ * glm::abs(scale) * 0.5f, Vector3(0.001f));
-  return new btBoxShape(btVector3(h.x, h.y, h.z));
 }
 
 bool BoxCollider::ContainsLocal(const Vector3& p) const {

@@ -1,8 +1,6 @@
 #include "engine/physics/SphereCollider.h"
 #include "engine/io/ValueGuard.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 
 namespace tv {
@@ -15,12 +13,6 @@ void SphereCollider::SetRadius(float r) {
   if (!ValueGuard::Accept("SphereCollider radius", r, -1e5, 1e5)) return;
   radius_ = r < 0 ? -r : r;
   MarkDirty();
-}
-
-btCollisionShape* SphereCollider::MakeShape(const Vector3& scale) const {
-  const Vector3 s = glm::abs(scale);
-  const float k = std::max(s.x, std::max(s.y, s.z));
-  return new btSphereShape(std::max(0.001f, radius_ * k));
 }
 
 bool SphereCollider::ContainsLocal(const Vector3& p) const {
