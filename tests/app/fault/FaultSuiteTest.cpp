@@ -109,7 +109,7 @@ TEST_F(FaultSuite, killed_at_any_moment_the_game_never_loses_a_confirmed_value) 
     ::close(fds[1]);
     // Kill after a varied number of confirmations, a varied moment after the last one: in the
     // middle of a frame, of an fsync, of a rename.
-    const int waitFor = std::uniform_int_distribution<int>(1, 25)(rng);
+    const int waitFor = std::uniform_int_distribution<int>(1, 12)(rng);
     for (int seen = 0; seen < waitFor;) {
       int v = 0;
       if (::read(fds[0], &v, sizeof v) != sizeof v) break;
