@@ -13,6 +13,10 @@ class NavMeshSurface;
 // The baked surfaces of the loaded scenes, for agents to find the mesh under them.
 class NavMeshWorld : public WorldService {
  public:
+  // Holds the meshes only; nothing runs per frame.
+  static constexpr FramePhase kPhase = FramePhase::Update;
+  static constexpr int kOrder = 0;
+
   void Add(NavMeshSurface* s);
   void Remove(NavMeshSurface* s);
   // The first baked surface with a point within `reach` of p (horizontally), and that point.

@@ -1,5 +1,6 @@
 #include "game/driving/destroytraffic.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/io/Debug.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,5 +1,6 @@
 #include "game/openworld/CustomAI.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/nav/NavMeshAgent.h"
 
 namespace tv {

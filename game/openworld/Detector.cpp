@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/io/Random.h"
 #include "engine/physics/Collider.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
@@ -108,7 +109,8 @@ void dogController::ballThrowing() {
 }
 
 void dogController::STAY() {
-  if (!player || nextBall || ball) return;
+  // A pet not shown now (another one is the companion) stays put.
+  if (!player || nextBall || ball || !isActiveAndEnabled()) return;
   StartCoroutine(ThrowBall());
 }
 

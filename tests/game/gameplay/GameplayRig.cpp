@@ -15,7 +15,7 @@
 #include "game/gameplay/LoadScene.h"
 #include "game/gameplay/MiniGameController.h"
 #include "game/gameplay/MusicPlayers.h"
-#include "game/gameplay/PhoneManager.h"
+#include "game/openworld/PhoneManager.h"
 #include "game/gameplay/ScenesController.h"
 #include "game/gameplay/ScoreManager.h"
 #include "game/gameplay/SharedObject.h"
