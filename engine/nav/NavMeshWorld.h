@@ -13,10 +13,9 @@ class NavMeshSurface;
 // The baked surfaces of the loaded scenes, for agents to find the mesh under them.
 class NavMeshWorld : public WorldService {
  public:
-  // Holds the meshes only; nothing runs per frame.
-  static constexpr FramePhase kPhase = FramePhase::Update;
-  static constexpr int kOrder = 0;
-
+  // A registry of surfaces with no step of its own; it sits in the frame's last phase.
+  static constexpr FramePhase kPhase = FramePhase::EndOfFrame;
+  static constexpr int kOrder = 50;
   void Add(NavMeshSurface* s);
   void Remove(NavMeshSurface* s);
   // The first baked surface with a point within `reach` of p (horizontally), and that point.

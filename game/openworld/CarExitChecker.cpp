@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "game/openworld/CarExitChecker.h"
 
 #include "engine/core/GameObject.h"

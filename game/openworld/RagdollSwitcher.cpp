@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "game/openworld/RagdollSwitcher.h"
 
 #include "engine/core/GameObject.h"
