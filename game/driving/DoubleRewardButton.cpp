@@ -1,7 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "game/driving/DoubleRewardButton.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"

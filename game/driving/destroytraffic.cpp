@@ -1,7 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "game/driving/destroytraffic.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/io/Debug.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"

@@ -1,8 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "game/driving/slowmoObjects.h"
 
-#include "engine/core/GameObject.h"
-
 namespace tv {
 
 void slowmoObjects::Reflect(Reflector<slowmoObjects>& r) { TV_FIELD(r, slowmo); }

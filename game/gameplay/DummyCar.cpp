@@ -1,7 +1,6 @@
 #include "engine/core/GameObject.h"
 #include "game/gameplay/DummyCar.h"
 
-#include "engine/core/GameObject.h"
 #include "engine/physics/Collider.h"
 #include "game/gameplay/ScenesController.h"
 #include "game/gameplay/SharedObject.h"

@@ -3,7 +3,6 @@
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
-#include "engine/core/GameObject.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "game/gameplay/AutoAdWithSpin.h"

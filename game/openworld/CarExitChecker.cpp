@@ -1,7 +1,6 @@
-#include "engine/core/GameObject.h"
 #include "game/openworld/CarExitChecker.h"
-
 #include "engine/core/GameObject.h"
+
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"
 #include "game/gameplay/ScenesController.h"

@@ -1,9 +1,8 @@
-#include "engine/core/GameObject.h"
 #include "game/openworld/Detector.h"
+#include "engine/core/GameObject.h"
 
 #include <algorithm>
 
-#include "engine/core/GameObject.h"
 #include "engine/io/Random.h"
 #include "engine/physics/Collider.h"
 

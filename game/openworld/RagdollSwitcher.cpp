@@ -1,7 +1,6 @@
-#include "engine/core/GameObject.h"
 #include "game/openworld/RagdollSwitcher.h"
-
 #include "engine/core/GameObject.h"
+
 #include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider.h"
 

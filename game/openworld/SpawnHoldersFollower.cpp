@@ -1,7 +1,6 @@
-#include "engine/core/GameObject.h"
 #include "game/openworld/SpawnHoldersFollower.h"
-
 #include "engine/core/GameObject.h"
+
 #include "game/gameplay/ScoreManager.h"
 
 namespace tv {
