@@ -77,7 +77,8 @@ void dogController::FollowPlayer(float dt) {
 }
 
 void dogController::FetchBall(float dt) {
-  if (!ball) return;  // taken away by someone else: wait here until shown again
+  // Taken away (destroyed or hidden) by someone else: wait here until shown again.
+  if (!ball || !ball->activeInHierarchy()) return;
   const Vector3 target = ball->transform()->position() + Vec3::up * upwardDistance;
   transform->SetPosition(MoveTowards(transform->position(), target, fetchSpeed * dt));
   SetAnim(true, false);
