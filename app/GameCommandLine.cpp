@@ -11,6 +11,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/qa/QaScriptPlayer.h"
+#include "app/window/WindowedGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Application.h"
@@ -30,6 +31,11 @@ struct Args {
   std::string dataDir;
   std::optional<uint32_t> seed;
   int fps = 60;
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  std::string screenshot;
+  std::optional<double> after;
 };
 
 std::string Status(HeadlessRunner& r) {
@@ -106,23 +112,66 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
   cli.add_option("--seed", a.seed, "seed of the random generator");
   cli.add_option("--fps", a.fps, "frames per second of the manual clock")
       ->check(CLI::Range(1, 1000));
+  cli.add_option("--width", a.width, "window width")->check(CLI::Range(64, 16384));
+  cli.add_option("--height", a.height, "window height")->check(CLI::Range(64, 16384));
+  cli.add_flag("--fullscreen", a.fullscreen, "start in full screen (F11 switches)");
+  cli.add_option("--screenshot", a.screenshot,
+                 "save a PNG of the window after --after seconds, then quit");
+  cli.add_option("--after", a.after, "seconds of game time before the screenshot")
+      ->check(CLI::Range(0.0, 3600.0));
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int code = cli.exit(e, out, std::cerr);
     return code == 0 ? 0 : 2;
   }
+  if (a.after && a.screenshot.empty()) {
+    std::cerr << "tarvolo: --after goes with --screenshot\n";
+    return 2;
+  }
   if (!a.script.empty()) {
-    if (!a.scene.empty() || a.frames) {
-      std::cerr << "tarvolo: --script runs on its own; --scene and --frames do not go with it\n";
+    if (!a.scene.empty() || a.frames || !a.screenshot.empty()) {
+      std::cerr << "tarvolo: --script runs on its own; --scene, --frames and --screenshot do not "
+                   "go with it\n";
       return 2;
     }
+    if (a.headless) return RunScript(a, out);
+  }
+  if (a.headless) {
+    if (!a.screenshot.empty()) {
+      std::cerr << "tarvolo: a screenshot needs the window; drop --headless\n";
+      return 2;
+    }
+    return RunGame(a, out);
+  }
+
+  WindowedGameOptions w;
+  w.window.width = a.width;
+  w.window.height = a.height;
+  w.window.fullscreen = a.fullscreen;
+  w.scene = a.scene;
+  w.frames = a.frames;
+  w.screenshot = a.screenshot;
+  w.after = a.after.value_or(0.0);
+  w.script = a.script;
+  w.dataDir = a.dataDir;
+  w.seed = a.seed;
+  w.fps = a.fps;
+  std::string why;
+  const int code = RunWindowedGame(w, out, why);
+  if (code != kNoWindow) return code;
+
+  // No display: the same game headless, so a remote shell still sees it run.
+  if (!a.script.empty()) {
+    out << fmt::format("tarvolo: no display ({}); playing the script headless\n", why);
     return RunScript(a, out);
   }
-  if (!a.headless)
-    out << fmt::format(
-        "tarvolo: the window is not built yet; running the game headless for {:g} s\n",
-        static_cast<double>(a.frames.value_or(10L * a.fps)) / a.fps);
+  if (!a.screenshot.empty()) {
+    out << fmt::format("tarvolo: no display ({}); no screenshot can be taken\n", why);
+    return 1;
+  }
+  out << fmt::format("tarvolo: no display ({}); running the game headless for {:g} s\n", why,
+                     static_cast<double>(a.frames.value_or(10L * a.fps)) / a.fps);
   return RunGame(a, out);
 }
 

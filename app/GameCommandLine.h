@@ -7,7 +7,11 @@ namespace tv {
 //   --headless --scene NAME --frames N   build that scene and run N frames: 0, 2 for a scene
 //                                        that is not in the build list, 1 when it did not load
 //   --headless --script FILE             play a QA script (see app/qa)
-//   (no --headless)                      the game for a person: paced in real time, today's date
+//   (no --headless)                      the game for a person in a window (--width, --height,
+//                                        --fullscreen), paced in real time, today's date;
+//                                        --script FILE plays a script in the window,
+//                                        --screenshot FILE --after S saves a picture and quits.
+//                                        Without a display: one line saying so, then headless.
 // A flag it does not know, or a value out of range: 2. Status lines go to `out`.
 int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out);
 

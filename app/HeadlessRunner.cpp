@@ -30,6 +30,7 @@ void HeadlessRunner::StartWorld() {
   world_.reset();
   Random::InitState(seed_);
   world_ = std::make_unique<World>(&clock_);
+  if (renderHook_) world_->SetRenderHook(renderHook_);
   Application::SetDevice(&device_);
   if (install_)
     install_();
@@ -44,11 +45,19 @@ bool HeadlessRunner::Restart() {
   return Start();
 }
 
-void HeadlessRunner::Frame() {
+void HeadlessRunner::Frame() { Frame(frameSeconds()); }
+
+void HeadlessRunner::Frame(double seconds) {
   if (beforeFrame_) beforeFrame_();
   if (realWall_) clock_.SetWallTicks(RealClock().LocalWallTicks());
-  clock_.Advance(frameSeconds());
+  clock_.Advance(seconds);
   world_->Frame();
+  if (afterFrame_) afterFrame_();
+}
+
+void HeadlessRunner::SetRenderHook(std::function<void()> f) {
+  renderHook_ = std::move(f);
+  if (world_) world_->SetRenderHook(renderHook_);
 }
 
 void HeadlessRunner::SetRealWallClock(bool on) {
