@@ -89,12 +89,14 @@ int RunGame(const Args& a, std::ostream& out) {
     const auto step =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / a.fps));
     auto next = Clock::now();
-    for (long i = 0; i < frames && !Application::isQuitting(); ++i) {
+    long i = 0;
+    for (; i < frames && !Application::isQuitting(); ++i) {
       runner.Frame();
       if ((i + 1) % a.fps == 0) out << "tarvolo: " << Status(runner) << std::endl;
       next += step;
       std::this_thread::sleep_until(next);
     }
+    out << "tarvolo: ran " << i << " frames; " << Status(runner) << "\n";
   }
   Application::NotifyQuit();  // as closing the game would: quit events, saves
   return 0;
