@@ -7,6 +7,9 @@ namespace tv {
 //   --headless --scene NAME --frames N   build that scene and run N frames: 0, 2 for a scene
 //                                        that is not in the build list, 1 when it did not load
 //   --headless --script FILE             play a QA script (see app/qa)
+//   --headless --scene NAME --dump FILE  write the loaded scene back out as a scene file
+//   --check                              list every problem of the scene and blueprint files: 1
+//   --schema FILE                        a JSON Schema of the scene file format
 //   (no --headless)                      the game for a person in a window (--width, --height,
 //                                        --fullscreen), paced in real time, today's date;
 //                                        --script FILE plays a script in the window,

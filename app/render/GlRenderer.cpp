@@ -41,7 +41,7 @@
 namespace tv {
 namespace {
 
-constexpr int kShadowSize = 2048;
+constexpr int kShadowSize = 1024;
 constexpr size_t kMaxParticles = 6000;
 
 struct GpuMesh {
@@ -340,7 +340,15 @@ struct GlRenderer::Impl {
       it.color = Color(0.8f, 0.8f, 0.8f);
       return;
     }
-    it.color = m.GetColor("_Color") * m.GetColor("_BaseColor");
+    // "_Color" (the standard shader's) and "_BaseColor" (the newer pipelines') name one colour;
+    // the shader says which is meant, and a colour left at white gives way to the other.
+    const std::string shader = m.shader().name;
+    const bool basePrimary = shader.find("Universal") != std::string::npos ||
+                             shader.find("URP") != std::string::npos ||
+                             shader.find("HDRP") != std::string::npos;
+    const Color main = m.GetColor(basePrimary ? "_BaseColor" : "_Color"),
+                other = m.GetColor(basePrimary ? "_Color" : "_BaseColor");
+    it.color = main == Color::white() ? other : main;
     it.emission = ToV3(m.GetColor("_EmissionColor"));
     it.metallic = std::clamp(m.GetFloat("_Metallic"), 0.0f, 1.0f);
     it.gloss = std::clamp(m.GetFloat("_Glossiness"), 0.0f, 1.0f);
@@ -697,7 +705,8 @@ struct GlRenderer::Impl {
     glPolygonOffset(1.5f, 2.0f);
     const float lr = r * 1.5f;
     for (const DrawItem& it : items) {
-      if (!it.castShadow || it.transparent) continue;
+      // Ground-sized things cover the whole map and shade nothing above them.
+      if (!it.castShadow || it.transparent || it.radius > 8 * r) continue;
       const glm::vec4 lc = view * glm::vec4(it.centre, 1);
       if (std::abs(lc.x - fc.x) > lr + it.radius || std::abs(lc.y - fc.y) > lr + it.radius)
         continue;
@@ -786,12 +795,7 @@ void GlRenderer::Render(World& world, int width, int height) {
   height = std::max(1, height);
   m.width = width;
   m.height = height;
-  m.scene.Ensure(width, height, GL_RGBA16F, GL_HALF_FLOAT, true);
-  m.finalImage.Ensure(width, height, GL_RGBA8, GL_UNSIGNED_BYTE, false);
-  m.bloomA.Ensure(std::max(1, width / 4), std::max(1, height / 4), GL_RGBA16F, GL_HALF_FLOAT,
-                  false);
-  m.bloomB.Ensure(std::max(1, width / 4), std::max(1, height / 4), GL_RGBA16F, GL_HALF_FLOAT,
-                  false);
+  m.finalImage.Ensure(width, height, GL_RGBA8, GL_UNSIGNED_BYTE, true);
 
   // What is in the world this frame, the same for every camera.
   m.items.clear();
@@ -808,11 +812,22 @@ void GlRenderer::Render(World& world, int width, int height) {
     return true;
   });
 
+  // Without post-processing the scene is drawn straight into the picture; with it, into a
+  // brighter-than-white image that the bloom reads.
+  if (post) {
+    m.scene.Ensure(width, height, GL_R11F_G11F_B10F, GL_FLOAT, true);
+    m.bloomA.Ensure(std::max(1, width / 4), std::max(1, height / 4), GL_R11F_G11F_B10F, GL_FLOAT,
+                    false);
+    m.bloomB.Ensure(std::max(1, width / 4), std::max(1, height / 4), GL_R11F_G11F_B10F, GL_FLOAT,
+                    false);
+  }
+  const GLuint sceneFbo = post ? m.scene.fbo : m.finalImage.fbo;
+
   std::vector<Camera*> cams = Camera::allCameras();
   std::stable_sort(cams.begin(), cams.end(),
                    [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
 
-  glBindFramebuffer(GL_FRAMEBUFFER, m.scene.fbo);
+  glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
   glViewport(0, 0, width, height);
   glDisable(GL_SCISSOR_TEST);
   glClearColor(0.06f, 0.07f, 0.09f, 1);
@@ -846,27 +861,15 @@ void GlRenderer::Render(World& world, int width, int height) {
     if (m.shadows) {
       m.ShadowPass(camPos + ct->forward() * std::min(35.0f, farC * 0.4f), std::min(farC, 80.0f));
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, m.scene.fbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
 
     switch (cam->clearFlags) {
-      case CameraClearFlags::Skybox: {
-        glClear(GL_DEPTH_BUFFER_BIT);
-        glDisable(GL_DEPTH_TEST);
-        glDisable(GL_CULL_FACE);
-        glDepthMask(GL_FALSE);
-        glUseProgram(m.sky.id);
-        m.SkyUniforms(m.sky);
-        m.sky.Mat4("uInvViewProj", glm::inverse(viewProj));
-        m.sky.Vec3("uCamPos", camPos);
-        glBindVertexArray(m.emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glDepthMask(GL_TRUE);
-        glEnable(GL_CULL_FACE);
+      case CameraClearFlags::Skybox:
+        glClear(GL_DEPTH_BUFFER_BIT);  // the sky fills what is left after the opaque meshes
         break;
-      }
       case CameraClearFlags::SolidColor: {
         const Color bg = cam->backgroundColor;
         glClearColor(bg.r, bg.g, bg.b, 1);
@@ -949,6 +952,20 @@ void GlRenderer::Render(World& world, int width, int height) {
       else
         draw(it);
     }
+    if (cam->clearFlags == CameraClearFlags::Skybox) {
+      // At the far plane, so only pixels no mesh covered are shaded.
+      glDisable(GL_CULL_FACE);
+      glDepthMask(GL_FALSE);
+      glUseProgram(m.sky.id);
+      m.SkyUniforms(m.sky);
+      m.sky.Mat4("uInvViewProj", glm::inverse(viewProj));
+      m.sky.Vec3("uCamPos", camPos);
+      glBindVertexArray(m.emptyVao);
+      glDrawArrays(GL_TRIANGLES, 0, 3);
+      glDepthMask(GL_TRUE);
+      glEnable(GL_CULL_FACE);
+      glUseProgram(lit.id);
+    }
     std::sort(clear.begin(), clear.end(), [&](const DrawItem* a, const DrawItem* b) {
       return glm::length(a->centre - camPos) > glm::length(b->centre - camPos);
     });
@@ -1024,20 +1041,22 @@ void GlRenderer::Render(World& world, int width, int height) {
       glDrawArrays(GL_TRIANGLES, 0, 3);
     }
   }
-  glBindFramebuffer(GL_FRAMEBUFFER, m.finalImage.fbo);
-  glViewport(0, 0, width, height);
-  glUseProgram(m.composite.id);
-  glActiveTexture(GL_TEXTURE0);
-  glBindTexture(GL_TEXTURE_2D, m.scene.color);
-  glActiveTexture(GL_TEXTURE1);
-  glBindTexture(GL_TEXTURE_2D, m.bloomA.color);
-  m.composite.I("uScene", 0);
-  m.composite.I("uBloom", 1);
-  m.composite.I("uPost", post ? 1 : 0);
-  m.composite.F("uBloomStrength", post ? std::clamp(post->bloom, 0.0f, 4.0f) * 1.6f : 0.0f);
-  m.composite.F("uVignette", post ? std::clamp(post->vignette, 0.0f, 1.0f) : 0.0f);
-  glDrawArrays(GL_TRIANGLES, 0, 3);
-  glActiveTexture(GL_TEXTURE0);
+  if (post) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m.finalImage.fbo);
+    glViewport(0, 0, width, height);
+    glUseProgram(m.composite.id);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, m.scene.color);
+    glActiveTexture(GL_TEXTURE1);
+    glBindTexture(GL_TEXTURE_2D, m.bloomA.color);
+    m.composite.I("uScene", 0);
+    m.composite.I("uBloom", 1);
+    m.composite.I("uPost", 1);
+    m.composite.F("uBloomStrength", std::clamp(post->bloom, 0.0f, 4.0f) * 1.6f);
+    m.composite.F("uVignette", std::clamp(post->vignette, 0.0f, 1.0f));
+    glDrawArrays(GL_TRIANGLES, 0, 3);
+    glActiveTexture(GL_TEXTURE0);
+  }
 
   // Onto the window.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.finalImage.fbo);

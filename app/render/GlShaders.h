@@ -75,13 +75,14 @@ float ShadowLight(vec3 n) {
   if (uShadows == 0) return 1.0;
   vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
   if (p.z >= 1.0 || p.x <= 0.0 || p.x >= 1.0 || p.y <= 0.0 || p.y >= 1.0) return 1.0;
-  float bias = 0.0008 + 0.0025 * (1.0 - abs(dot(n, uLightDir)));
-  vec2 texel = 1.0 / vec2(textureSize(uShadowMap, 0));
-  float s = 0.0;
-  for (int x = -1; x <= 1; ++x)
-    for (int y = -1; y <= 1; ++y)
-      s += texture(uShadowMap, vec3(p.xy + vec2(x, y) * texel, p.z - bias));
-  return mix(1.0, s / 9.0, uShadowStrength);
+  float bias = 0.0012 + 0.003 * (1.0 - abs(dot(n, uLightDir)));
+  // Four filtered taps (each already a 2 x 2 comparison): soft enough, cheap on a CPU renderer.
+  vec2 texel = 0.75 / vec2(textureSize(uShadowMap, 0));
+  float s = texture(uShadowMap, vec3(p.xy + vec2(-texel.x, -texel.y), p.z - bias)) +
+            texture(uShadowMap, vec3(p.xy + vec2(texel.x, -texel.y), p.z - bias)) +
+            texture(uShadowMap, vec3(p.xy + vec2(-texel.x, texel.y), p.z - bias)) +
+            texture(uShadowMap, vec3(p.xy + vec2(texel.x, texel.y), p.z - bias));
+  return mix(1.0, s * 0.25, uShadowStrength);
 }
 
 float Grid(vec2 p) {

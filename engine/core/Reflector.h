@@ -3,6 +3,7 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/AssetTraits.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/time/Coroutine.h"
 
@@ -15,10 +16,43 @@ Object* ResolveObjectArg(Object* o, const ClassInfo& want);
 template <class A>
 using Bare = std::remove_cvref_t<A>;
 
+template <class T>
+struct IsVector : std::false_type {};
+template <class T>
+struct IsVector<std::vector<T>> : std::true_type {
+  using Item = T;
+};
+template <class T>
+concept IsAsset = requires { AssetTraits<T>::kType; };
+template <class T>
+concept IsEvent = requires(T& e) { e.persistentCallsRef(); };
+
+// Kinds an event can be raised with and pass on to a binding.
+template <class T>
+constexpr bool EventArgKind() {
+  return std::is_same_v<T, int> || std::is_same_v<T, float> || std::is_same_v<T, bool> ||
+         std::is_same_v<T, std::string> || std::is_same_v<T, Color> || std::is_enum_v<T> ||
+         IsRef<T>::value || std::is_pointer_v<T>;
+}
+
 template <class A>
 constexpr ValueKind KindFor() {
   using B = Bare<A>;
-  if constexpr (std::is_same_v<B, int>)
+  if constexpr (IsAsset<B>)
+    return ValueKind::Asset;
+  else if constexpr (std::is_same_v<B, Vector2>)
+    return ValueKind::Vector2;
+  else if constexpr (std::is_same_v<B, Vector3>)
+    return ValueKind::Vector3;
+  else if constexpr (std::is_same_v<B, Quaternion>)
+    return ValueKind::Quaternion;
+  else if constexpr (std::is_same_v<B, PrefabRef>)
+    return ValueKind::Prefab;
+  else if constexpr (std::is_same_v<B, AssetRef>)
+    return ValueKind::Asset;
+  else if constexpr (IsVector<B>::value)
+    return ValueKind::List;
+  else if constexpr (std::is_same_v<B, int>)
     return ValueKind::Int;
   else if constexpr (std::is_same_v<B, float>)
     return ValueKind::Float;
@@ -41,7 +75,11 @@ constexpr ValueKind KindFor() {
 template <class A>
 const ClassInfo* ClassFor() {
   using B = Bare<A>;
-  if constexpr (IsRef<B>::value)
+  if constexpr (IsAsset<B>)
+    return nullptr;
+  else if constexpr (IsVector<B>::value)
+    return ClassFor<typename IsVector<B>::Item>();
+  else if constexpr (IsRef<B>::value)
     return &TypeOf<typename IsRef<B>::Target>();
   else if constexpr (std::is_pointer_v<B>)
     return &TypeOf<std::remove_cv_t<std::remove_pointer_t<B>>>();
@@ -49,11 +87,43 @@ const ClassInfo* ClassFor() {
     return nullptr;
 }
 
+template <class A>
+std::string AssetTypeFor() {
+  using B = Bare<A>;
+  if constexpr (IsAsset<B>)
+    return AssetTraits<B>::kType;
+  else if constexpr (IsVector<B>::value)
+    return AssetTypeFor<typename IsVector<B>::Item>();
+  else
+    return {};
+}
+
+template <class A>
+constexpr ValueKind ElemFor() {
+  using B = Bare<A>;
+  if constexpr (!IsAsset<B> && IsVector<B>::value)
+    return KindFor<typename IsVector<B>::Item>();
+  else
+    return ValueKind::None;
+}
+
 // Value (already converted to KindFor<A>) -> A
 template <class A>
 Bare<A> FromValue(const Value& v) {
   using B = Bare<A>;
-  if constexpr (std::is_enum_v<B>)
+  if constexpr (IsAsset<B>)
+  {
+    const AssetRef& a = std::get<AssetRef>(v);
+    if (a.handle && a.handleType == AssetTraits<B>::kType)
+      return *static_cast<const B*>(a.handle.get());
+    return AssetTraits<B>::Load(a.path);
+  }
+  else if constexpr (IsVector<B>::value) {
+    B out;
+    for (const Value& item : std::get<ValueList>(v).items)
+      out.push_back(FromValue<typename IsVector<B>::Item>(item));
+    return out;
+  } else if constexpr (std::is_enum_v<B>)
     return static_cast<B>(std::get<int>(v));
   else if constexpr (IsRef<B>::value) {
     using T = typename IsRef<B>::Target;
@@ -70,7 +140,15 @@ Bare<A> FromValue(const Value& v) {
 template <class A>
 Value ToValue(A&& a) {
   using B = Bare<A>;
-  if constexpr (std::is_enum_v<B>)
+  if constexpr (IsAsset<B>)
+    return Value(
+        AssetRef{AssetTraits<B>::PathOf(a), std::make_shared<const B>(a), AssetTraits<B>::kType});
+  else if constexpr (IsVector<B>::value) {
+    ValueList l;
+    l.items.reserve(a.size());
+    for (const auto& item : a) l.items.push_back(ToValue(item));
+    return Value(std::move(l));
+  } else if constexpr (std::is_enum_v<B>)
     return Value(static_cast<int>(a));
   else if constexpr (IsRef<B>::value)
     return Value(ObjectRef(a.get()));
@@ -81,11 +159,13 @@ Value ToValue(A&& a) {
 }
 
 bool ConvertArg(const Value& in, ValueKind want, const ClassInfo* cls, Value& out);
+bool ConvertList(const Value& in, ValueKind elem, const ClassInfo* cls, Value& out);
 }  // namespace detail
 
 template <class T>
 class Reflector {
  public:
+  using Class = T;
   explicit Reflector(ClassInfo& ci) : ci_(ci) {}
 
   Reflector& ExecutionOrder(int order) {
@@ -93,21 +173,59 @@ class Reflector {
     return *this;
   }
 
-  // A data member: int, float, bool, std::string, Color, an enum or a Ref.
+  // A data member: int, float, bool, std::string, Color, an enum, a Ref, a vector or
+  // quaternion, an asset, a blueprint, a list of any of these, or an event's bindings.
   template <class M>
   Reflector& Field(const std::string& name, M T::*member) {
     FieldInfo f;
     f.name = name;
-    f.kind = detail::KindFor<M>();
-    f.refClass = detail::ClassFor<M>();
-    f.get = [member](Object* o) { return detail::ToValue(static_cast<T*>(o)->*member); };
-    f.set = [member, kind = f.kind, cls = f.refClass](Object* o, const Value& v) {
-      Value c;
-      if (!detail::ConvertArg(v, kind, cls, c)) return false;
-      static_cast<T*>(o)->*member = detail::FromValue<M>(c);
-      return true;
-    };
-    ci_.AddField(std::move(f));
+    if constexpr (detail::IsEvent<M>) {
+      f.kind = ValueKind::Event;
+      if constexpr (requires { typename M::Arg; }) {
+        if constexpr (detail::EventArgKind<typename M::Arg>()) f.eventArg = detail::KindFor<typename M::Arg>();
+      }
+      f.calls = [member](Object* o) -> PersistentCalls* {
+        return &(static_cast<T*>(o)->*member).persistentCallsRef();
+      };
+      f.get = [](Object*) { return Value{}; };
+      f.set = [](Object*, const Value&) { return false; };
+      ci_.AddField(std::move(f));
+      return *this;
+    } else {
+      f.kind = detail::KindFor<M>();
+      f.elem = detail::ElemFor<M>();
+      f.refClass = detail::ClassFor<M>();
+      f.assetType = detail::AssetTypeFor<M>();
+      f.get = [member](Object* o) { return detail::ToValue(static_cast<T*>(o)->*member); };
+      f.set = [member, kind = f.kind, elem = f.elem, cls = f.refClass](Object* o, const Value& v) {
+        Value c;
+        if (kind == ValueKind::List ? !detail::ConvertList(v, elem, cls, c)
+                                    : !detail::ConvertArg(v, kind, cls, c))
+          return false;
+        static_cast<T*>(o)->*member = detail::FromValue<M>(c);
+        return true;
+      };
+      ci_.AddField(std::move(f));
+      return *this;
+    }
+  }
+
+  // A text member that names an asset of the given kind ("Mesh", "Sprite"): scene files check
+  // the name when they load.
+  Reflector& Asset(const std::string& name, std::string T::*member, const std::string& assetType) {
+    Field(name, member);
+    FieldInfo* f = ci_.MutableField(name);
+    if (f) {
+      f->kind = ValueKind::Asset;
+      f->assetType = assetType;
+      f->get = [member](Object* o) { return Value(AssetRef{static_cast<T*>(o)->*member}); };
+      f->set = [member](Object* o, const Value& v) {
+        Value c;
+        if (!ConvertValue(v, ValueKind::Asset, c)) return false;
+        static_cast<T*>(o)->*member = std::get<AssetRef>(c).path;
+        return true;
+      };
+    }
     return *this;
   }
 
@@ -122,14 +240,19 @@ class Reflector {
     f.get = [getter](Object* o) {
       return detail::ToValue(std::invoke(getter, static_cast<T*>(o)));
     };
+    f.elem = detail::ElemFor<R>();
+    f.assetType = detail::AssetTypeFor<R>();
     if constexpr (!std::is_same_v<S, std::nullptr_t>) {
-      f.set = [setter, kind = f.kind, cls = f.refClass](Object* o, const Value& v) {
+      f.set = [setter, kind = f.kind, elem = f.elem, cls = f.refClass](Object* o, const Value& v) {
         Value c;
-        if (!detail::ConvertArg(v, kind, cls, c)) return false;
+        if (kind == ValueKind::List ? !detail::ConvertList(v, elem, cls, c)
+                                    : !detail::ConvertArg(v, kind, cls, c))
+          return false;
         std::invoke(setter, static_cast<T*>(o), detail::FromValue<R>(c));
         return true;
       };
     } else {
+      f.readOnly = true;
       f.set = [](Object*, const Value&) { return false; };
     }
     ci_.AddField(std::move(f));

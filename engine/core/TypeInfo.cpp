@@ -1,5 +1,6 @@
 #include "engine/core/TypeInfo.h"
 
+#include <algorithm>
 #include <unordered_map>
 
 #include "engine/core/GameObject.h"
@@ -9,6 +10,10 @@ namespace {
 std::unordered_map<std::string, const ClassInfo*>& Names() {
   static std::unordered_map<std::string, const ClassInfo*> m;
   return m;
+}
+std::vector<std::string>& Errors() {
+  static std::vector<std::string> e;
+  return e;
 }
 }  // namespace
 
@@ -44,11 +49,34 @@ std::vector<const FieldInfo*> ClassInfo::AllFields() const {
 
 void ClassInfo::AddField(FieldInfo f) {
   std::string n = f.name;
-  fields_.insert_or_assign(n, std::move(f));
+  if (fields_.count(n)) {
+    Errors().push_back(name_ + ": field " + n + " registered twice");
+    return;
+  }
+  fields_.emplace(n, std::move(f));
 }
 void ClassInfo::AddOp(OpInfo o) {
   std::string n = o.name;
-  ops_.insert_or_assign(n, std::move(o));
+  if (ops_.count(n)) {
+    Errors().push_back(name_ + ": operation " + n + " registered twice");
+    return;
+  }
+  ops_.emplace(n, std::move(o));
+}
+
+FieldInfo* ClassInfo::MutableField(const std::string& name) {
+  auto it = fields_.find(name);
+  return it == fields_.end() ? nullptr : &it->second;
+}
+
+const std::vector<std::string>& ClassInfo::RegistrationErrors() { return Errors(); }
+
+std::vector<const ClassInfo*> ClassInfo::All() {
+  std::vector<const ClassInfo*> out;
+  for (auto& [n, c] : Names()) out.push_back(c);
+  std::sort(out.begin(), out.end(),
+            [](const ClassInfo* a, const ClassInfo* b) { return a->name() < b->name(); });
+  return out;
 }
 
 const ClassInfo* ClassInfo::FindByName(const std::string& name) {
@@ -57,7 +85,10 @@ const ClassInfo* ClassInfo::FindByName(const std::string& name) {
 }
 
 namespace detail {
-void RegisterClassName(ClassInfo* info) { Names()[info->name()] = info; }
+void RegisterClassName(ClassInfo* info) {
+  auto [it, fresh] = Names().emplace(info->name(), info);
+  if (!fresh && it->second != info) Errors().push_back("class " + info->name() + " registered twice");
+}
 
 Object* ResolveObjectArg(Object* o, const ClassInfo& want) {
   if (!o) return nullptr;
@@ -84,6 +115,21 @@ bool ConvertArg(const Value& in, ValueKind want, const ClassInfo* cls, Value& ou
     if (!o) return false;
   }
   out = ObjectRef(o);
+  return true;
+}
+bool ConvertList(const Value& in, ValueKind elem, const ClassInfo* cls, Value& out) {
+  if (KindOf(in) == ValueKind::None) {
+    out = ValueList{};
+    return true;
+  }
+  if (KindOf(in) != ValueKind::List) return false;
+  ValueList l;
+  for (const Value& item : std::get<ValueList>(in).items) {
+    Value c;
+    if (!ConvertArg(item, elem, cls, c)) return false;
+    l.items.push_back(std::move(c));
+  }
+  out = std::move(l);
   return true;
 }
 }  // namespace detail

@@ -6,6 +6,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Binding.h"
 #include "engine/core/Value.h"
 
 namespace tv {
@@ -18,9 +19,15 @@ class Routine;
 struct FieldInfo {
   std::string name;
   ValueKind kind = ValueKind::None;
-  const ClassInfo* refClass = nullptr;  // for object fields: the class the Ref names
+  ValueKind elem = ValueKind::None;     // for lists: the kind of every item
+  const ClassInfo* refClass = nullptr;  // for object fields (and lists of them): the Ref's class
+  std::string assetType;                // for asset fields (and lists of them): "Material", ...
+  bool readOnly = false;                // a property without a setter: shown, never set by data
   std::function<Value(Object*)> get;
   std::function<bool(Object*, const Value&)> set;  // false: wrong kind or read-only
+  // Event fields: the bindings themselves, and the kind of value the event is raised with.
+  std::function<PersistentCalls*(Object*)> calls;
+  ValueKind eventArg = ValueKind::None;
 };
 
 struct OpInfo {
@@ -51,8 +58,17 @@ class ClassInfo {
 
   void AddField(FieldInfo f);
   void AddOp(OpInfo o);
+  FieldInfo* MutableField(const std::string& name);  // own fields, while registering
 
   static const ClassInfo* FindByName(const std::string& name);
+  static std::vector<const ClassInfo*> All();  // sorted by name
+  // A name registered twice on one class: the second is refused and recorded here; start-up
+  // reports them and refuses to run.
+  static const std::vector<std::string>& RegistrationErrors();
+
+  // Components that can be added by class name (scene files): null for abstract classes.
+  Component* (*create)() = nullptr;
+  bool isComponent = false;
 
   // Which per-frame hooks the class overrides; the world dispatches only to those.
   bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
@@ -92,6 +108,11 @@ const ClassInfo& TypeOf() {
       ci->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
       ci->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
     }
+    if constexpr (std::is_base_of_v<Component, T>) {
+      ci->isComponent = true;
+      if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+        ci->create = []() -> Component* { return new T(); };
+    }
     Reflector<T> r(*ci);
     T::Reflect(r);
     detail::RegisterClassName(ci);
@@ -114,6 +135,10 @@ const ClassInfo& TypeOf() {
   static inline const bool kTypeRegistered_ = (::tv::TypeOf<Name>(), true);        \
                                                                                    \
  private:
+
+// Registers a member or an operation under its own name, so the name is written once.
+#define TV_FIELD(r, member) (r).Field(#member, &std::remove_reference_t<decltype(r)>::Class::member)
+#define TV_OP(r, fn) (r).Op(#fn, &std::remove_reference_t<decltype(r)>::Class::fn)
 
 }  // namespace tv
 

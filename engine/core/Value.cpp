@@ -9,6 +9,14 @@ namespace tv {
 
 ValueKind KindOf(const Value& v) { return static_cast<ValueKind>(v.index()); }
 
+bool ValueList::operator==(const ValueList& o) const {
+  if (items.size() != o.items.size()) return false;
+  for (size_t i = 0; i < items.size(); ++i)
+    if (!(static_cast<const ValueVariant&>(items[i]) == static_cast<const ValueVariant&>(o.items[i])))
+      return false;
+  return true;
+}
+
 const char* KindName(ValueKind k) {
   switch (k) {
     case ValueKind::None:
@@ -25,6 +33,20 @@ const char* KindName(ValueKind k) {
       return "colour";
     case ValueKind::Object:
       return "object";
+    case ValueKind::Vector2:
+      return "vector2";
+    case ValueKind::Vector3:
+      return "vector3";
+    case ValueKind::Quaternion:
+      return "quaternion";
+    case ValueKind::List:
+      return "list";
+    case ValueKind::Asset:
+      return "asset";
+    case ValueKind::Prefab:
+      return "prefab";
+    case ValueKind::Event:
+      return "event";
   }
   return "?";
 }
@@ -47,6 +69,33 @@ std::string ValueToString(const Value& v) {
       Object* o = std::get<ObjectRef>(v).get();
       return o ? o->GetName() : "null";
     }
+    case ValueKind::Vector2: {
+      const auto& v2 = std::get<Vector2>(v);
+      return fmt::format("({}, {})", v2.x, v2.y);
+    }
+    case ValueKind::Vector3: {
+      const auto& v3 = std::get<Vector3>(v);
+      return fmt::format("({}, {}, {})", v3.x, v3.y, v3.z);
+    }
+    case ValueKind::Quaternion: {
+      const Vector3 e = EulerAngles(std::get<Quaternion>(v));
+      return fmt::format("euler({}, {}, {})", e.x, e.y, e.z);
+    }
+    case ValueKind::List: {
+      std::string s = "[";
+      const auto& items = std::get<ValueList>(v).items;
+      for (size_t i = 0; i < items.size(); ++i) {
+        if (i) s += ", ";
+        s += ValueToString(items[i]);
+      }
+      return s + "]";
+    }
+    case ValueKind::Asset:
+      return std::get<AssetRef>(v).path;
+    case ValueKind::Prefab:
+      return std::get<PrefabRef>(v).name;
+    case ValueKind::Event:
+      return "event";
   }
   return "";
 }
@@ -147,6 +196,41 @@ bool ConvertValue(const Value& in, ValueKind want, Value& out) {
         out = ObjectRef{};
         return true;
       }
+      return false;
+    case ValueKind::Vector3:
+      if (have == ValueKind::Vector2) {
+        const auto& v2 = std::get<Vector2>(in);
+        out = Vector3(v2.x, v2.y, 0);
+        return true;
+      }
+      return false;
+    case ValueKind::Vector2:
+      if (have == ValueKind::Vector3) {
+        const auto& v3 = std::get<Vector3>(in);
+        out = Vector2(v3.x, v3.y);
+        return true;
+      }
+      return false;
+    case ValueKind::Quaternion:
+      if (have == ValueKind::Vector3) {  // Euler angles in degrees
+        out = Euler(std::get<Vector3>(in));
+        return true;
+      }
+      return false;
+    case ValueKind::Asset:
+      if (have == ValueKind::String) {
+        out = AssetRef{std::get<std::string>(in)};
+        return true;
+      }
+      return false;
+    case ValueKind::Prefab:
+      if (have == ValueKind::String) {
+        out = PrefabRef{std::get<std::string>(in)};
+        return true;
+      }
+      return false;
+    case ValueKind::List:
+    case ValueKind::Event:
       return false;
   }
   return false;

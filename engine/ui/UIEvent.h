@@ -5,6 +5,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Binding.h"
 #include "engine/core/Reflector.h"
 #include "engine/core/Value.h"
 
@@ -12,18 +13,6 @@ namespace tv {
 
 class Object;
 
-// How a scene binding passes its argument: none, the one stored with the binding, or the value
-// the event was raised with (a slider's new value).
-enum class CallMode { Void, Static, Dynamic };
-
-// A binding made in the scene: target object, operation name, optional argument. Resolved by
-// name through the registry when the event is raised, so a missing name is a logged error.
-struct PersistentCall {
-  ObjectRef target;
-  std::string operation;
-  CallMode mode = CallMode::Void;
-  Value argument;
-};
 
 namespace detail {
 // Raises one binding. A target that was destroyed is skipped quietly; a binding that never had a
@@ -45,6 +34,7 @@ class UIEvent {
   void AddPersistent(Object* target, const std::string& operation, const Value& argument);
   int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
   const std::vector<PersistentCall>& persistentCalls() const { return persistent_; }
+  PersistentCalls& persistentCallsRef() { return persistent_; }  // scene loading and copies
   void RemoveAllPersistent() { persistent_.clear(); }
 
   // Returns an id for RemoveListener; listeners are what code adds at run time.
@@ -79,7 +69,9 @@ class UIEventT {
   }
   int GetPersistentEventCount() const { return static_cast<int>(persistent_.size()); }
   const std::vector<PersistentCall>& persistentCalls() const { return persistent_; }
+  PersistentCalls& persistentCallsRef() { return persistent_; }  // scene loading and copies
   void RemoveAllPersistent() { persistent_.clear(); }
+  using Arg = T;
 
   int AddListener(std::function<void(T)> fn) {
     int id = detail::NextListenerId();

@@ -19,8 +19,8 @@
 #include "engine/render/MeshRenderer.h"
 #include "platform/packages/PostProcessing.h"
 #include "platform/vehicle/CarController.h"
-#include "tests/app/window/XvfbDisplay.h"
 #include "tests/testkit/TestWorld.h"
+#include "tests/testkit/XvfbDisplay.h"
 
 namespace tv::test {
 namespace {

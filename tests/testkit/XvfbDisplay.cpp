@@ -1,4 +1,4 @@
-#include "tests/app/window/XvfbDisplay.h"
+#include "tests/testkit/XvfbDisplay.h"
 
 #include <poll.h>
 #include <signal.h>
