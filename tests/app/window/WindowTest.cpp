@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <sstream>
@@ -17,6 +18,8 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/ParticleSystem.h"
+#include "engine/render/TrailRenderer.h"
 #include "platform/packages/PostProcessing.h"
 #include "platform/vehicle/CarController.h"
 #include "tests/testkit/TestWorld.h"
@@ -250,6 +253,71 @@ TEST_F(WindowTest, a_mesh_renderer_draws_its_material_and_an_unknown_mesh_is_rep
   green.SetColor("_Color", Color(0.8f, 0.1f, 0.1f));
   Seconds(0.05);
   EXPECT_LT(greenPixels(Shot()), p.w * p.h / 500);
+}
+
+TEST_F(WindowTest, far_clip_and_layer_cull_distances_decide_what_is_drawn) {
+  // A glowing magenta block 60 m ahead of the camera, on layer 8.
+  Camera* cam = Camera::main();
+  GameObject* block = GameObject::Create("Block");
+  block->SetLayer(8);
+  block->transform()->SetLocalScale({12, 12, 1});
+  block->AddComponent<MeshFilter>()->mesh = "Cube";
+  Material m("Glow");
+  m.SetColor("_Color", Color(1, 0, 1));
+  m.SetColor("_EmissionColor", Color(1, 0, 1));
+  block->AddComponent<MeshRenderer>()->SetSharedMaterial(m);
+  const auto magenta = [](const Picture& p) {
+    return p.Count([](const uint8_t* c) { return c[0] > 150 && c[2] > 150 && c[1] < 100; });
+  };
+  struct Case {
+    float far, cull8;
+    bool seen;
+  };
+  for (const Case c :
+       {Case{1000, 0, true}, Case{50, 0, false}, Case{1000, 40, false}, Case{1000, 100, true}}) {
+    SCOPED_TRACE(testing::Message() << "far " << c.far << ", layer 8 at " << c.cull8);
+    cam->farClipPlane = c.far;
+    std::array<float, Camera::kLayers> d{};
+    d[8] = c.cull8;
+    cam->SetLayerCullDistances(d);
+    Seconds(0.05);
+    const Transform* t = cam->transform;
+    Vector3 ahead = t->forward();
+    ahead.y = 0;
+    block->transform()->SetPosition(t->position() + glm::normalize(ahead) * 60.0f +
+                                    Vector3(0, 4, 0));
+    Seconds(1.0 / 60);
+    if (c.seen)
+      EXPECT_GT(magenta(Shot()), 500);
+    else
+      EXPECT_EQ(magenta(Shot()), 0);
+  }
+}
+
+TEST_F(WindowTest, particles_and_trails_are_drawn_in_their_colours) {
+  Camera* cam = Camera::main();
+  const Transform* t = cam->transform;
+  const Vector3 ahead = t->position() + t->forward() * 8.0f;
+  GameObject* fx = GameObject::Create("Sparks");
+  fx->transform()->SetPosition(ahead + t->right() * -2.0f);
+  auto* ps = fx->AddComponent<ParticleSystem>();
+  ps->main.startColor = Color(0, 1, 1);
+  ps->main.startSpeed = 0.5f;
+  ps->main.startSize = 1.0f;
+  ps->main.startLifetime = 2;
+  ps->emission.rateOverTime = 60;
+  GameObject* tr = GameObject::Create("Trail");
+  auto* trail = tr->AddComponent<TrailRenderer>();
+  trail->startColor = trail->endColor = Color(1, 1, 0);
+  trail->startWidth = trail->endWidth = 0.6f;
+  for (int i = 0; i < 30; ++i) {
+    tr->transform()->SetPosition(ahead + t->right() * (1.0f + i * 0.1f) + t->up() * 0.5f);
+    runner->Frame();
+  }
+  const Picture p = Shot();
+  EXPECT_GT(view->renderer().stats().particles, 20);
+  EXPECT_GT(p.Count([](const uint8_t* c) { return c[1] > 120 && c[2] > 120 && c[0] < 90; }), 200);
+  EXPECT_GT(p.Count([](const uint8_t* c) { return c[0] > 150 && c[1] > 150 && c[2] < 90; }), 200);
 }
 
 TEST_F(WindowTest, the_screenshot_key_saves_a_picture_into_the_data_folder) {
