@@ -100,6 +100,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(const Options& o, std::string& why)
     return nullptr;
   }
   w->fullscreen_ = o.fullscreen;
+  w->windowedW_ = std::max(1, o.width);
+  w->windowedH_ = std::max(1, o.height);
   w->paused_ = false;
   w->gl_ = SDL_GL_CreateContext(w->window_);
   if (!w->gl_) {
@@ -138,10 +140,14 @@ void GameWindow::UpdateSize() {
 }
 
 void GameWindow::SetFullscreen(bool on) {
+  if (on == fullscreen_) return;
+  if (on) SDL_GetWindowSize(window_, &windowedW_, &windowedH_);
   if (SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) != 0) {
     Debug::LogError(fmt::format("Full screen switch failed: {}", SDL_GetError()));
     return;
   }
+  // Not every window manager (or none, under Xvfb) gives the old size back by itself.
+  if (!on && windowedW_ > 0) SDL_SetWindowSize(window_, windowedW_, windowedH_);
   fullscreen_ = on;
   UpdateSize();
 }

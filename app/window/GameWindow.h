@@ -75,6 +75,7 @@ class GameWindow {
   void* gl_ = nullptr;
   int drawW_ = 0, drawH_ = 0;
   int winW_ = 0, winH_ = 0;
+  int windowedW_ = 0, windowedH_ = 0;  // the size to go back to after full screen
   bool fullscreen_ = false;
   bool closeRequested_ = false;
   bool paused_ = false;

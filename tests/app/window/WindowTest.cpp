@@ -13,6 +13,8 @@
 #include "app/window/GameView.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "engine/input/Screen.h"
 #include "engine/io/DataFolder.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
@@ -318,6 +320,63 @@ TEST_F(WindowTest, particles_and_trails_are_drawn_in_their_colours) {
   EXPECT_GT(view->renderer().stats().particles, 20);
   EXPECT_GT(p.Count([](const uint8_t* c) { return c[1] > 120 && c[2] > 120 && c[0] < 90; }), 200);
   EXPECT_GT(p.Count([](const uint8_t* c) { return c[0] > 150 && c[1] > 150 && c[2] < 90; }), 200);
+}
+
+TEST_F(WindowTest, the_mouse_is_a_finger_and_real_touches_are_fingers_too) {
+  const auto push = [&](SDL_Event e) { SDL_PushEvent(&e); };
+  SDL_Event down{};
+  down.type = SDL_MOUSEBUTTONDOWN;
+  down.button.button = SDL_BUTTON_LEFT;
+  down.button.state = SDL_PRESSED;
+  down.button.x = 100;
+  down.button.y = 60;  // from the top; the engine counts from the bottom
+  down.button.windowID = SDL_GetWindowID(view->window().sdl());
+  push(down);
+  SDL_Event touch{};
+  touch.type = SDL_FINGERDOWN;
+  touch.tfinger.touchId = 7;
+  touch.tfinger.fingerId = 3;
+  touch.tfinger.x = 0.75f;
+  touch.tfinger.y = 0.5f;
+  push(touch);
+  Seconds(2.0 / 60);
+  ASSERT_EQ(Input::touchCount(), 2);
+  EXPECT_EQ(Input::GetTouch(0).fingerId, 0);
+  EXPECT_EQ(Input::GetTouch(0).position, Vector2(100, Screen::height() - 60));
+  EXPECT_TRUE(Input::GetMouseButton(0));
+  EXPECT_EQ(Input::GetTouch(1).position, Vector2(0.75f * Screen::width(), 0.5f * Screen::height()));
+  SDL_Event up = down;
+  up.type = SDL_MOUSEBUTTONUP;
+  up.button.state = SDL_RELEASED;
+  push(up);
+  touch.type = SDL_FINGERUP;
+  push(touch);
+  Seconds(3.0 / 60);
+  EXPECT_EQ(Input::touchCount(), 0);
+  EXPECT_FALSE(Input::GetMouseButton(0));
+}
+
+TEST_F(WindowTest, the_full_screen_key_fills_the_screen_and_back) {
+  ASSERT_EQ(view->window().drawableWidth(), 640);
+  Key(SDLK_F11, true);
+  for (int i = 0; i < 200 && view->window().drawableWidth() != 1280; ++i) {
+    runner->Frame();
+    SDL_Delay(5);
+  }
+  runner->Frame();
+  EXPECT_TRUE(view->window().fullscreen());
+  EXPECT_EQ(view->window().drawableWidth(), 1280);  // the private X server's screen
+  EXPECT_EQ(Screen::width(), 1280);
+  EXPECT_EQ(Shot().w, 1280);
+  Key(SDLK_F11, false);
+  Key(SDLK_F11, true);
+  // The X server gives the old size back when it gets to it.
+  for (int i = 0; i < 200 && view->window().drawableWidth() != 640; ++i) {
+    runner->Frame();
+    SDL_Delay(5);
+  }
+  EXPECT_FALSE(view->window().fullscreen());
+  EXPECT_EQ(view->window().drawableWidth(), 640);
 }
 
 TEST_F(WindowTest, the_screenshot_key_saves_a_picture_into_the_data_folder) {
