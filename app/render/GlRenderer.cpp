@@ -790,7 +790,7 @@ bool GlRenderer::Init(std::string& why) {
 
 void GlRenderer::Render(World& world, int width, int height) {
   Impl& m = *impl_;
-  stats_ = {};
+  stats_ = {.frames = stats_.frames + 1};
   width = std::max(1, width);
   height = std::max(1, height);
   m.width = width;

@@ -48,6 +48,7 @@ class GlRenderer {
   std::vector<uint8_t> ReadPixels(int& width, int& height) const;
 
   struct Stats {
+    long frames = 0;  // pictures drawn so far
     int cameras = 0;
     int drawCalls = 0;
     int triangles = 0;

@@ -379,6 +379,16 @@ TEST_F(WindowTest, the_full_screen_key_fills_the_screen_and_back) {
   EXPECT_EQ(view->window().drawableWidth(), 640);
 }
 
+TEST_F(WindowTest, a_restarted_game_is_still_drawn) {
+  Seconds(0.1);
+  ASSERT_TRUE(runner->Restart());
+  ASSERT_TRUE(runner->LoadScene("TestTrack"));
+  const long before = view->renderer().stats().frames;
+  Seconds(0.2);
+  EXPECT_EQ(view->renderer().stats().frames, before + 12);
+  EXPECT_GT(view->renderer().stats().drawCalls, 5);  // the car at least
+}
+
 TEST_F(WindowTest, the_screenshot_key_saves_a_picture_into_the_data_folder) {
   Seconds(0.2);
   Key(SDLK_F12, true);
