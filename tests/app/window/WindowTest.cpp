@@ -389,6 +389,26 @@ TEST_F(WindowTest, a_restarted_game_is_still_drawn) {
   EXPECT_GT(view->renderer().stats().drawCalls, 5);  // the car at least
 }
 
+TEST_F(WindowTest, a_game_controller_plugged_in_while_playing_drives_the_car) {
+  Seconds(0.2);
+  ASSERT_EQ(view->window().pad().connected, 0);
+  const int index = SDL_JoystickAttachVirtual(
+      SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
+  ASSERT_GE(index, 0) << SDL_GetError();
+  Seconds(0.1);
+  ASSERT_EQ(view->window().pad().connected, 1);
+  SDL_Joystick* js = SDL_JoystickFromInstanceID(SDL_JoystickGetDeviceInstanceID(index));
+  ASSERT_NE(js, nullptr);
+  SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 32767);
+  Seconds(2);
+  EXPECT_GT(Car()->speed(), 20.0f);
+  SDL_JoystickSetVirtualAxis(js, SDL_CONTROLLER_AXIS_TRIGGERRIGHT, 0);
+  SDL_JoystickDetachVirtual(index);
+  Seconds(0.1);
+  EXPECT_EQ(view->window().pad().connected, 0);
+  EXPECT_EQ(Car()->gasInput, 0.0f);  // let go once the controller is gone
+}
+
 TEST_F(WindowTest, the_screenshot_key_saves_a_picture_into_the_data_folder) {
   Seconds(0.2);
   Key(SDLK_F12, true);
