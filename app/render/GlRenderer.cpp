@@ -1064,6 +1064,10 @@ void GlRenderer::Render(World& world, int width, int height) {
   glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
   glBindVertexArray(0);
+  for (GLenum e = glGetError(); e != GL_NO_ERROR; e = glGetError()) {
+    ++stats_.glErrors;
+    m.ReportOnce(fmt::format("Renderer: OpenGL error 0x{:04x}", e));
+  }
 }
 
 std::vector<uint8_t> GlRenderer::ReadPixels(int& width, int& height) const {

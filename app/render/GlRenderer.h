@@ -54,6 +54,7 @@ class GlRenderer {
     int triangles = 0;
     int particles = 0;
     bool postProcessing = false;
+    int glErrors = 0;  // raised by the driver during the last frame (each kind logged once)
   };
   const Stats& stats() const { return stats_; }
 

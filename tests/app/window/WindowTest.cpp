@@ -11,6 +11,7 @@
 #include "app/GameCommandLine.h"
 #include "app/HeadlessRunner.h"
 #include "app/window/GameView.h"
+#include "content/Game.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
@@ -174,6 +175,17 @@ TEST_F(WindowTest, the_driving_ground_shows_sky_ground_and_the_red_car_in_detail
   EXPECT_EQ(h, 360);
   EXPECT_EQ(0, std::memcmp(data, p.px.data(), p.px.size()));
   stbi_image_free(data);
+}
+
+TEST_F(WindowTest, every_scene_of_the_build_list_draws_without_errors) {
+  for (const std::string& scene : GameSceneNames()) {
+    SCOPED_TRACE(scene);
+    ASSERT_TRUE(runner->LoadScene(scene));
+    const long before = view->renderer().stats().frames;
+    Seconds(0.1);
+    EXPECT_EQ(view->renderer().stats().frames, before + 6);
+    EXPECT_EQ(view->renderer().stats().glErrors, 0);
+  }
 }
 
 TEST_F(WindowTest, holding_the_gas_key_speeds_the_car_up_and_the_view_changes) {
