@@ -4,9 +4,12 @@
 #include <stb_image.h>
 
 #include <array>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "app/GameCommandLine.h"
 #include "app/HeadlessRunner.h"
@@ -477,6 +480,33 @@ TEST(WindowCommandLine, a_script_plays_in_the_window_and_takes_its_screenshots) 
   EXPECT_EQ(r.code, 0) << r.out;
   EXPECT_NE(r.out.find("PASS 1 expectations"), std::string::npos) << r.out;
   EXPECT_TRUE(std::filesystem::exists(file)) << r.out;
+  Debug::SetStderr(true);
+}
+
+TEST(WindowCommandLine, closing_the_window_ends_the_game) {
+  if (!DisplayOrSkip()) GTEST_SKIP() << "no display: " << XvfbDisplay::Get().why();
+  Debug::SetStderr(false);
+  TempDir dir;
+  // The close button, pressed a moment after the game has started (SDL's queue takes events from
+  // any thread).
+  std::atomic<bool> done{false};
+  std::thread closer([&done] {
+    SDL_Delay(1000);
+    while (!done) {  // until the game has its window and hears it
+      SDL_Event e{};
+      e.type = SDL_QUIT;
+      SDL_PushEvent(&e);
+      SDL_Delay(250);
+    }
+  });
+  const auto start = std::chrono::steady_clock::now();
+  const CliRun r = Tarvolo({"--scene", "TestTrack", "--width", "320", "--height", "200",
+                            "--data-dir", dir.path().string()});
+  done = true;
+  closer.join();
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+  Debug::OpenLogFile({});
   Debug::SetStderr(true);
 }
 
