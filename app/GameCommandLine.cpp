@@ -104,11 +104,11 @@ int WriteSchema(const Args& a, std::ostream& out) {
 }
 
 int RunGame(const Args& a, std::ostream& out) {
-  DataFolder::Set(DataFolder::Resolve(
-      a.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.dataDir)));
+  const std::filesystem::path dir = DataFolder::Resolve(
+      a.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.dataDir));
   // Headless runs repeat exactly; the game itself plays differently each time unless told.
   const uint32_t seed = a.seed ? *a.seed : a.headless ? 0u : std::random_device{}();
-  HeadlessRunner runner(a.fps, seed);
+  HeadlessRunner runner(a.fps, seed, {}, dir);
   runner.device().launchBrowser = !a.headless;
   runner.SetRealWallClock(!a.headless);
   runner.StartWorld();
@@ -182,6 +182,11 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
     return code == 0 ? 0 : 2;
   }
   if (a.check) return RunCheck(a, out);
+  // A name registered twice would make scene files and scripts reach the wrong member.
+  if (!ClassInfo::RegistrationErrors().empty()) {
+    for (const std::string& e : ClassInfo::RegistrationErrors()) std::cerr << "tarvolo: " << e << "\n";
+    return 1;
+  }
   if (!a.schema.empty()) return WriteSchema(a, out);
   if (a.after && a.screenshot.empty()) {
     std::cerr << "tarvolo: --after goes with --screenshot\n";

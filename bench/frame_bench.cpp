@@ -14,7 +14,6 @@
 #include "engine/core/World.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Debug.h"
-#include "engine/physics/PhysicsWorld.h"
 #include "platform/vehicle/CarController.h"
 #include "tests/testkit/TestWorld.h"
 #include "tests/testkit/XvfbDisplay.h"
@@ -26,14 +25,18 @@ double Now() {
   return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
 }
 
-// Services run in the order they were first asked for: one before physics, one after.
+// Services on either side of the physics step (order 0 of the fixed step).
 double g_physics = 0;
 double g_physicsStart = 0;
 struct PhysicsStepStart : WorldService {
-  void FixedStep() override { g_physicsStart = Now(); }
+  static constexpr FramePhase kPhase = FramePhase::FixedStep;
+  static constexpr int kOrder = -1;
+  void Run(FramePhase) override { g_physicsStart = Now(); }
 };
 struct PhysicsStepEnd : WorldService {
-  void FixedStep() override { g_physics += Now() - g_physicsStart; }
+  static constexpr FramePhase kPhase = FramePhase::FixedStep;
+  static constexpr int kOrder = 1;
+  void Run(FramePhase) override { g_physics += Now() - g_physicsStart; }
 };
 
 double Median(std::vector<double> v) {
@@ -61,14 +64,12 @@ void BM_TestTrackFrame(benchmark::State& st) {
   HeadlessRunner runner(60, 1);
   view->Attach(runner, false);
   runner.StartWorld();
-  const bool timed = World::Current().FindService<PhysicsWorld>() == nullptr;
   World::Current().Service<PhysicsStepStart>();
+  World::Current().Service<PhysicsStepEnd>();
   if (!runner.LoadScene("TestTrack")) {
     st.SkipWithError("TestTrack did not load");
     return;
   }
-  World::Current().Service<PhysicsWorld>();
-  World::Current().Service<PhysicsStepEnd>();
   CarController* car = CarController::ActivePlayerVehicle();
   runner.SetBeforeFrame([car] {
     if (!car) return;
@@ -86,7 +87,7 @@ void BM_TestTrackFrame(benchmark::State& st) {
     glFinish();  // the software renderer may still be drawing
     const double total = Now() - t0;
     const double r = view->lastRenderSeconds() + (Now() - t1);
-    const double p = timed ? g_physics : 0;
+    const double p = g_physics;
     render.push_back(r * 1e3);
     physics.push_back(p * 1e3);
     update.push_back(std::max(0.0, total - r - p) * 1e3);
@@ -100,9 +101,8 @@ void BM_TestTrackFrame(benchmark::State& st) {
   st.counters["share_of_60fps"] = s / (1000.0 / 60.0);
   std::printf(
       "TestTrack at 1280x720 on %s: update %.2f ms, physics %.2f ms, render %.2f ms per frame "
-      "(medians); sum %.2f ms = %.2f of the 16.7 ms frame%s\n",
-      view->window().glRenderer().c_str(), u, p, r, s, s / (1000.0 / 60.0),
-      timed ? "" : " (physics not separated)");
+      "(medians); sum %.2f ms = %.2f of the 16.7 ms frame\n",
+      view->window().glRenderer().c_str(), u, p, r, s, s / (1000.0 / 60.0));
   runner.SetBeforeFrame({});
   Debug::SetStderr(true);
 }

@@ -398,13 +398,27 @@ struct GlRenderer::Impl {
   }
 
   // Depth first; true when the subtree draws something of its own.
-  bool Visit(GameObject* go) {
-    if (go->IsDestroying() || !go->activeInHierarchy()) return false;
-    bool look = HasLook(go);
+  // Depth first. `drawn`: the object's hierarchy draws itself somewhere, so its colliders are
+  // sensors and shapes for physics, not looks; only wheels without a model still get one.
+  void Visit(GameObject* go, bool drawn) {
+    if (go->IsDestroying() || !go->activeInHierarchy()) return;
     CollectRenderer(go);
-    for (auto& ch : go->children()) look = Visit(ch.get()) || look;
-    if (!look) look = Fallback(go);
-    return look;
+    for (auto& ch : go->children()) Visit(ch.get(), drawn);
+    if (!drawn) Fallback(go);
+    if (auto* w = go->GetComponent<WheelCollider>(); w && w->enabled()) WheelLook(go, *w);
+  }
+
+  // A wheel collider whose wheel model draws nothing is drawn as a wheel that turns and steers.
+  void WheelLook(GameObject* go, WheelCollider& w) {
+    Transform* model = w.wheelModel.get();
+    if (model && SubtreeHasLook(model->gameObject)) return;
+    Vector3 p;
+    Quaternion q;
+    w.GetWorldPose(p, q);
+    const float d = w.radius() * 2;
+    const glm::mat4 m = glm::translate(glm::mat4(1), p) * glm::mat4_cast(q);
+    AddMesh(Solid(glm::scale(m, Vector3(d)), go->layer(), Color(0.8f, 0.8f, 0.82f), 0.8f, 0.7f),
+            "Wheel:5:0.3", go->name());
   }
 
   DrawItem Solid(const glm::mat4& model, int layer, Color c, float metallic = 0,
@@ -419,8 +433,7 @@ struct GlRenderer::Impl {
   }
 
   // A drawn stand-in for an object that has colliders but nothing to draw.
-  bool Fallback(GameObject* go) {
-    bool drew = false;
+  void Fallback(GameObject* go) {
     const glm::mat4 world = WorldMatrix(go->transform());
     const int layer = go->layer();
     std::vector<WheelCollider*> wheels;
@@ -446,22 +459,18 @@ struct GlRenderer::Impl {
           it.worldGrid = !moving;
           AddMesh(it, "Cube", go->name());
         }
-        drew = true;
       } else if (auto* sph = dynamic_cast<SphereCollider*>(col)) {
         const float d = sph->radius() * 2;
         AddMesh(Solid(glm::scale(glm::translate(world, sph->center()), Vector3(d)), layer,
                       Color(0.7f, 0.7f, 0.72f), 0, 0.6f),
                 "Sphere", go->name());
-        drew = true;
       } else if (auto* cap = dynamic_cast<CapsuleCollider*>(col)) {
         if (go->GetComponent<ThirdPersonCharacter>())
           DrawPerson(go, world, *cap);
         else
           DrawCapsule(go, world, *cap, Color(0.7f, 0.7f, 0.72f));
-        drew = true;
       }
     }
-    return drew;
   }
 
   void DrawCapsule(GameObject* go, const glm::mat4& world, const CapsuleCollider& cap, Color c) {
@@ -529,18 +538,6 @@ struct GlRenderer::Impl {
       box3({c.x + side * halfW * 0.7f, lampY, rear}, {halfW * 0.4f, s.y * 0.1f, 0.06f},
            Color(0.35f, 0.02f, 0.02f), 0, 0.9f,
            braking ? Vector3(4.0f, 0.15f, 0.1f) : Vector3(0.12f, 0.0f, 0.0f));
-    }
-    // Wheels, unless the wheel's model draws itself.
-    for (WheelCollider* w : wheels) {
-      Transform* model = w->wheelModel.get();
-      if (model && SubtreeHasLook(model->gameObject)) continue;
-      Vector3 p;
-      Quaternion q;
-      w->GetWorldPose(p, q);
-      const float d = w->radius() * 2;
-      glm::mat4 m = glm::translate(glm::mat4(1), p) * glm::mat4_cast(q);
-      DrawItem it = Solid(glm::scale(m, Vector3(d)), layer, Color(0.8f, 0.8f, 0.82f), 0.8f, 0.7f);
-      AddMesh(it, "Wheel:5:0.3", go->name());
     }
   }
 
@@ -800,7 +797,7 @@ void GlRenderer::Render(World& world, int width, int height) {
   // What is in the world this frame, the same for every camera.
   m.items.clear();
   for (Scene* s : world.LoadedScenes())
-    for (auto& root : s->roots()) m.Visit(root.get());
+    for (auto& root : s->roots()) m.Visit(root.get(), Impl::SubtreeHasLook(root.get()));
   m.UpdateParticles(world);
   m.FindLight(world);
   PostProcessing* post = nullptr;

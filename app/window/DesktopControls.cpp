@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "game/driving/DriveButton.h"
 #include "platform/character/ThirdPersonUserControl.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
@@ -19,8 +20,33 @@ bool Key(KeyCode a, KeyCode b = KeyCode::None) {
 }
 }  // namespace
 
+void DesktopControls::PressPanelKeys(const GameWindow::Pad& pad) {
+  const KeyCode keys[] = {KeyCode::W, KeyCode::S,     KeyCode::A,
+                          KeyCode::D, KeyCode::Space, KeyCode::LeftShift};
+  const bool want[] = {Input::GetKey(KeyCode::UpArrow) || pad.gas > 0.3f,
+                       Input::GetKey(KeyCode::DownArrow) || pad.brake > 0.3f,
+                       Input::GetKey(KeyCode::LeftArrow) || pad.steer < -0.4f,
+                       Input::GetKey(KeyCode::RightArrow) || pad.steer > 0.4f,
+                       pad.handbrake,
+                       Input::GetKey(KeyCode::RightShift) || pad.boost};
+  for (size_t i = 0; i < fed_.size(); ++i)
+    if (want[i] != fed_[i]) {
+      Input::FeedKey(keys[i], want[i]);
+      fed_[i] = want[i];
+    }
+}
+
 void DesktopControls::BeforeFrame(const GameWindow::Pad& pad) {
   if (!World::TryCurrent()) return;
+  bool panel = false;
+  for (DriveButton* b : FindObjectsOfType<DriveButton>())
+    if (b->key != KeyCode::None) panel = true;
+  if (panel) {
+    drove_ = walked_ = false;
+    PressPanelKeys(pad);
+    return;
+  }
+  if (fed_ != std::array<bool, 6>{}) PressPanelKeys(GameWindow::Pad{});  // the panel went away
   const float keySteer = Input::GetAxis("Horizontal");
   const float steer = std::abs(pad.steer) > std::abs(keySteer) ? pad.steer : keySteer;
   const float gas = std::max(Key(KeyCode::W, KeyCode::UpArrow) ? 1.0f : 0.0f, pad.gas);

@@ -209,6 +209,20 @@ TEST_F(WindowTest, holding_the_gas_key_speeds_the_car_up_and_the_view_changes) {
   EXPECT_LT(Car()->speed(), fast - 10);
 }
 
+TEST_F(WindowTest, with_a_drive_panel_the_arrow_keys_press_its_buttons) {
+  ASSERT_TRUE(runner->LoadScene("DrivingLab"));  // its panel's gas button is bound to W
+  Seconds(0.5);
+  ASSERT_NE(Car(), nullptr);
+  Key(SDLK_UP, true);
+  Seconds(2);
+  EXPECT_TRUE(Input::GetKey(KeyCode::W));  // pressed for the panel
+  EXPECT_GT(Car()->speed(), 20.0f);
+  Key(SDLK_UP, false);
+  Seconds(1);  // the button lets go smoothly
+  EXPECT_FALSE(Input::GetKey(KeyCode::W));
+  EXPECT_LT(Car()->gasInput, 0.05f);
+}
+
 TEST_F(WindowTest, hiding_the_window_pauses_the_game_and_showing_it_resumes) {
   std::vector<bool> pauses;
   g_pauses = &pauses;
