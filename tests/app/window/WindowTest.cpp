@@ -20,6 +20,7 @@
 #include "engine/input/Input.h"
 #include "engine/input/Screen.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
@@ -189,6 +190,19 @@ TEST_F(WindowTest, every_scene_of_the_build_list_draws_without_errors) {
     EXPECT_EQ(view->renderer().stats().frames, before + 6);
     EXPECT_EQ(view->renderer().stats().glErrors, 0);
   }
+}
+
+TEST_F(WindowTest, a_career_level_shows_the_chosen_car_on_its_road) {
+  PlayerPrefs::SetInt("Mode", 1);  // the career, first level
+  PlayerPrefs::SetInt("levelNo", 0);
+  ASSERT_TRUE(runner->LoadScene("MainGameScene"));
+  Seconds(1);
+  const Picture p = Shot();
+  EXPECT_GT(p.Spread(), 20.0f);
+  EXPECT_GT(p.Detail(0, 0, p.w, p.h), 0.005f);
+  const int red =
+      p.Count([](const uint8_t* c) { return c[0] > 90 && c[0] > 2 * c[1] && c[0] > 2 * c[2]; });
+  EXPECT_GT(red, p.w * p.h / 100);
 }
 
 TEST_F(WindowTest, holding_the_gas_key_speeds_the_car_up_and_the_view_changes) {
