@@ -853,6 +853,11 @@ void GlRenderer::Render(World& world, int width, int height) {
             : glm::perspectiveLH_NO(glm::radians(cam->fieldOfView), aspect, nearC, farC);
     const glm::mat4 viewProj = proj * view;
     const float fogDist = farC * 0.5f;
+    // Far things fade into what is behind them: the horizon, or the camera's plain colour.
+    const Vector3 fogColor =
+        cam->clearFlags == CameraClearFlags::SolidColor
+            ? Vector3(cam->backgroundColor.r, cam->backgroundColor.g, cam->backgroundColor.b)
+            : m.skyHorizon;
 
     // Shadows around what this camera looks at.
     if (m.shadows) {
@@ -914,7 +919,7 @@ void GlRenderer::Render(World& world, int width, int height) {
     lit.I("uShadows", m.shadows ? 1 : 0);
     lit.F("uShadowStrength", m.shadowStrength);
     lit.Vec3("uCamPos", camPos);
-    lit.Vec3("uFogColor", m.skyHorizon);
+    lit.Vec3("uFogColor", fogColor);
     lit.F("uFogDist", fogDist);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);
@@ -992,7 +997,7 @@ void GlRenderer::Render(World& world, int width, int height) {
     glUseProgram(m.fx.id);
     m.fx.Mat4("uViewProj", viewProj);
     m.fx.Vec3("uCamPos", camPos);
-    m.fx.Vec3("uFogColor", m.skyHorizon);
+    m.fx.Vec3("uFogColor", fogColor);
     m.fx.F("uFogDist", fogDist);
     glBindVertexArray(m.fxVao);
     glBindBuffer(GL_ARRAY_BUFFER, m.fxVbo);
