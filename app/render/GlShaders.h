@@ -257,7 +257,7 @@ uniform float uBloomStrength;
 uniform float uVignette;
 out vec4 fragColor;
 void main() {
-  vec3 c = texture(uScene, vUv).rgb;
+  vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;  // same size: no filtering
   if (uPost == 1) {
     c += texture(uBloom, vUv).rgb * uBloomStrength;
     vec2 d = vUv - 0.5;
