@@ -255,8 +255,17 @@ TEST_F(WindowTest, hiding_the_window_pauses_the_game_and_showing_it_resumes) {
     runner->Frame();
     SDL_Delay(5);
   }
-  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+  ASSERT_GE(pauses.size(), 2u);
+  EXPECT_EQ(pauses[1], false);
   EXPECT_FALSE(view->window().paused());
+  // Back from the home screen an app-open ad may take the screen for a moment (the game is away
+  // while it is up); the game comes back once it closes.
+  for (int i = 0; i < 300 && pauses.size() % 2 == 1; ++i) {
+    runner->Frame();
+    SDL_Delay(5);
+  }
+  EXPECT_EQ(pauses.size() % 2, 0u);
+  EXPECT_FALSE(pauses.back());
 }
 
 TEST_F(WindowTest, the_post_processing_switch_darkens_the_corners_and_back) {
