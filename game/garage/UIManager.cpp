@@ -24,7 +24,7 @@
 #include "game/gameplay/SharedObject.h"
 #include "game/garage/CarAttributes.h"
 #include "game/garage/CarBodiesHolder.h"
-#include "game/garage/MusicPlayers.h"
+#include "game/gameplay/MusicPlayers.h"
 #include "game/garage/OrbitListener.h"
 #include "game/garage/RimsHolder.h"
 #include "game/monetisation/AdManager.h"

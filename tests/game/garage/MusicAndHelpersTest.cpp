@@ -13,7 +13,7 @@
 #include "game/cameras/PostProcessorShared.h"
 #include "game/gameplay/LoadScene.h"
 #include "game/garage/GraphsControl.h"
-#include "game/garage/MusicPlayers.h"
+#include "game/gameplay/MusicPlayers.h"
 #include "game/garage/OrbitCamera.h"
 #include "game/garage/OrbitGarage.h"
 #include "game/garage/OrbitListener.h"
