@@ -47,7 +47,7 @@ void TVSwitch::ShowMrec() {
 
 void TVSwitch::ShowLoading(const std::string& scene) {
   if (LoadingCanvas) LoadingCanvas->SetActive(true);
-  LoadScene::SceneName = scene;
+  LoadScene::SetSceneName(scene);
 }
 
 void TVSwitch::Set() {

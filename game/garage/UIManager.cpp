@@ -509,7 +509,7 @@ void UIManager::test_drive() { PlayerPrefs::SetInt("timing", 1); }
 
 void UIManager::Back() {
   SetShown(LoadingScreen, true);
-  LoadScene::SceneName = "MainMenu";
+  LoadScene::SetSceneName("MainMenu");
 }
 
 void UIManager::Exit() { Application::Quit(); }

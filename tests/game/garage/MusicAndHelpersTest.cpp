@@ -290,7 +290,7 @@ TEST(LoadSceneTest, the_bar_fills_as_the_load_runs_and_the_load_activates) {
     ls->loadingslider = bar;
     DontDestroyOnLoad(canvas);  // kept so the bar can be read after the move
   }
-  LoadScene::SceneName = "Next";
+  LoadScene::SetSceneName("Next");
   tw.StepFrames(1);
   std::shared_ptr<AsyncOperation> op = ls->asyncLoad;
   ASSERT_TRUE(op);
@@ -312,7 +312,7 @@ TEST(LoadSceneTest, an_unknown_scene_is_one_logged_error_and_the_screen_stays) {
   SceneManager::SetBuildList({{"Start", [](Scene&) {}}});
   tw.LoadScene("Start");
   GameObject::Create("LoadingCanvas")->AddComponent<LoadScene>();
-  LoadScene::SceneName = "Nowhere";
+  LoadScene::SetSceneName("Nowhere");
   tw.StepFrames(20);
   EXPECT_EQ(SceneManager::GetActiveScene()->name(), "Start");
   EXPECT_EQ(tw.logs().ErrorCount(), 1);
