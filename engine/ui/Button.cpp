@@ -2,7 +2,10 @@
 
 namespace tv {
 
-void Button::Reflect(Reflector<Button>& r) { r.Op("Click", &Button::Click); }
+void Button::Reflect(Reflector<Button>& r) {
+  r.Field("onClick", &Button::onClick);
+  r.Op("Click", &Button::Click);
+}
 
 bool Button::Click() {
   if (!IsActive() || !IsInteractable()) return false;

@@ -15,6 +15,7 @@ void Slider::Reflect(Reflector<Slider>& r) {
   r.Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers);
   r.Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue);
   r.Field("direction", &Slider::direction);
+  r.Field("onValueChanged", &Slider::onValueChanged);
   r.Op("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
 }
 

@@ -7,6 +7,7 @@ namespace tv {
 void Toggle::Reflect(Reflector<Toggle>& r) {
   r.Property("isOn", &Toggle::isOn, &Toggle::SetIsOn);
   r.Field("graphic", &Toggle::graphic);
+  r.Field("onValueChanged", &Toggle::onValueChanged);
   r.Op("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
 }
 
