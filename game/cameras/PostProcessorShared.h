@@ -13,7 +13,6 @@ class PostProcessorShared : public MonoBehaviour {
   static inline Ref<PostProcessorShared> instance;
 
   void Awake() override;
-  void Start() override;
 };
 
 }  // namespace tv

@@ -308,6 +308,9 @@ void UIManager::Init() {
   if (SlowMoToggle && inv) SlowMoToggle->SetIsOnWithoutNotify(inv->GetSlowMo() == 1);
   if (PostProcessorShared::instance)
     PostProcessingEffect = PostProcessorShared::instance->gameObject;
+  // The effect follows the stored switch from the start; otherwise a new profile (switch off,
+  // effect object on) would see the toggle and the effect inverted after its first flip.
+  if (PostProcessingEffect && inv) PostProcessingEffect->SetActive(inv->GetHDMode() == 1);
 }
 
 // -- car selection --

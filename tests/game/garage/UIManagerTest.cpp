@@ -10,10 +10,12 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/cameras/PostProcessorShared.h"
+#include "game/gameplay/MusicPlayers.h"
 #include "game/gameplay/SharedObject.h"
 #include "game/garage/CarAttributes.h"
 #include "game/garage/CarBodiesHolder.h"
-#include "game/gameplay/MusicPlayers.h"
 #include "game/garage/OrbitListener.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/ShareManager.h"
@@ -470,6 +472,40 @@ TEST_F(UIManagerTest, a_return_from_gameplay_skips_the_main_menu) {
     w.StepFrames(1);
     EXPECT_EQ(menu->activeSelf(), goTogarage == 0);
     EXPECT_TRUE(g.ads->bannerShown());
+  }
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(UIManagerTest, the_effect_object_follows_the_stored_switch_and_the_toggle) {
+  for (int hd : {0, 1}) {
+    SCOPED_TRACE(hd);
+    test::TestWorld w;
+    test::GarageTestScene g;
+    GameObject* effect;
+    Toggle* toggle;
+    {
+      World::ConstructionScope scope;
+      effect = GameObject::Create("PostProcessing");
+      effect->AddComponent<PostProcessorShared>();
+      toggle = GameObject::Create("HDToggle")->AddComponent<Toggle>();
+      toggle->onValueChanged.AddPersistent(g.ui, "PostProcessorEffectsToggle");
+      g.ui->PostProcessingToggle = toggle;
+    }
+    g.inv->SetHDMode(hd);
+    w.StepFrames(1);
+    EXPECT_EQ(effect->activeSelf(), hd == 1);
+    EXPECT_EQ(toggle->isOn(), hd == 1);
+    EXPECT_EQ(g.inv->GetHDMode(), hd);  // lining up at start stores nothing
+
+    toggle->SetIsOn(!toggle->isOn());
+    EXPECT_EQ(effect->activeSelf(), hd == 0);
+    EXPECT_EQ(g.inv->GetHDMode(), hd == 0 ? 1 : 0);
+    EXPECT_EQ(toggle->isOn(), effect->activeSelf());
   }
 }
 
