@@ -12,13 +12,13 @@
 #include "app/HeadlessRunner.h"
 #include "app/qa/QaScriptPlayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/io/Application.h"
-#include "engine/core/Prefab.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Json.h"
-#include "engine/scene/SceneFile.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
@@ -98,11 +98,11 @@ int WriteSchema(const Args& a, std::ostream& out) {
 }
 
 int RunGame(const Args& a, std::ostream& out) {
-  DataFolder::Set(DataFolder::Resolve(
-      a.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.dataDir)));
+  const std::filesystem::path dir = DataFolder::Resolve(
+      a.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.dataDir));
   // Headless runs repeat exactly; the game itself plays differently each time unless told.
   const uint32_t seed = a.seed ? *a.seed : a.headless ? 0u : std::random_device{}();
-  HeadlessRunner runner(a.fps, seed);
+  HeadlessRunner runner(a.fps, seed, {}, dir);
   runner.device().launchBrowser = !a.headless;
   runner.SetRealWallClock(!a.headless);
   runner.StartWorld();
@@ -167,6 +167,11 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
     return code == 0 ? 0 : 2;
   }
   if (a.check) return RunCheck(a, out);
+  // A name registered twice would make scene files and scripts reach the wrong member.
+  if (!ClassInfo::RegistrationErrors().empty()) {
+    for (const std::string& e : ClassInfo::RegistrationErrors()) std::cerr << "tarvolo: " << e << "\n";
+    return 1;
+  }
   if (!a.schema.empty()) return WriteSchema(a, out);
   if (!a.script.empty()) {
     if (!a.scene.empty() || a.frames) {

@@ -12,7 +12,7 @@ void GameObject::Reflect(Reflector<GameObject>& r) {
   r.Property("layer", &GameObject::layer, &GameObject::SetLayer);
   r.Property("activeSelf", &GameObject::activeSelf, &GameObject::SetActive);
   r.Property("activeInHierarchy", &GameObject::activeInHierarchy);
-  r.Op("SetActive", &GameObject::SetActive);
+  TV_OP(r, SetActive);
 }
 
 GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}
@@ -25,7 +25,7 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
-  return World::Current().CreateObject(name, parent);
+  return World::Current().CreateObject({}, name, parent);
 }
 
 Component* GameObject::AddComponent(const ClassInfo& cls) {
@@ -40,7 +40,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject = this;
   raw->transform = transform_;
   components_.push_back(std::move(c));
-  World::Current().RegisterComponent(raw);
+  World::Current().RegisterComponent({}, raw);
 }
 
 Component* GameObject::GetComponent(const ClassInfo& cls) const {
@@ -52,7 +52,7 @@ Component* GameObject::GetComponent(const ClassInfo& cls) const {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  World::Current().OnActiveChanged(this);
+  World::Current().OnActiveChanged({}, this);
 }
 
 bool GameObject::IsDestroying() const {

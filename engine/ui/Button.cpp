@@ -3,8 +3,8 @@
 namespace tv {
 
 void Button::Reflect(Reflector<Button>& r) {
-  r.Field("onClick", &Button::onClick);
-  r.Op("Click", &Button::Click);
+  TV_FIELD(r, onClick);  // the scene file binds taps
+  TV_OP(r, Click);
 }
 
 bool Button::Click() {

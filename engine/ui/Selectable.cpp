@@ -1,14 +1,16 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/GameObject.h"
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 
 namespace tv {
 
 void Selectable::Reflect(Reflector<Selectable>& r) {
-  r.Field("interactable", &Selectable::interactable);
-  r.Field("targetGraphic", &Selectable::targetGraphic);
-  r.Op("IsInteractable", &Selectable::IsInteractable);
+  TV_FIELD(r, interactable);
+  TV_FIELD(r, targetGraphic);
+  TV_OP(r, IsInteractable);
 }
 
 bool Selectable::IsInteractable() const {

@@ -6,9 +6,9 @@ namespace tv {
 
 void Toggle::Reflect(Reflector<Toggle>& r) {
   r.Property("isOn", &Toggle::isOn, &Toggle::SetIsOn);
-  r.Field("graphic", &Toggle::graphic);
-  r.Field("onValueChanged", &Toggle::onValueChanged);
-  r.Op("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+  TV_FIELD(r, graphic);
+  TV_FIELD(r, onValueChanged);  // the scene file binds changes
+  TV_OP(r, SetIsOnWithoutNotify);
 }
 
 void Toggle::Set(bool on, bool notify) {

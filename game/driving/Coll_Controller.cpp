@@ -7,6 +7,9 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 #include "game/driving/HealthManager.h"
+#include "game/gameplay/AutoAdWithSpin.h"
+#include "game/gameplay/MiniGameController.h"
+#include "game/gameplay/ScenesController.h"
 #include "game/monetisation/AdManager.h"
 #include "game/profile/PlayerInventory.h"
 #include "platform/packages/UIParticle.h"
@@ -24,6 +27,15 @@ void PlayEffect(const Ref<UIParticle>& fx) {
 void SetDrag(CarController* car, float drag) {
   if (!car) return;
   if (Rigidbody* rb = car->rigid()) rb->SetDrag(drag);
+}
+void HoldCountDown(bool hold) {
+  AutoAdWithSpin* a = AutoAdWithSpin::instance.get();
+  if (!a) return;
+  a->SpinTimerIsRuning = !hold;
+  if (PlayerPrefs::GetInt("Mode") == 2) a->StopNormalGameTime = hold;
+}
+void RefreshCash() {
+  if (MiniGameController* mgc = MiniGameController::Instance.get()) mgc->UpdateGamePlayCash();
 }
 void Interstitial() {
   if (AdManager* ads = FindObjectOfType<AdManager>()) ads->ShowInterstitial();
@@ -68,12 +80,16 @@ void Coll_Controller::Reflect(Reflector<Coll_Controller>& r) {
 void Coll_Controller::Awake() { ClaimInstance(Instance, this); }
 
 CarController* Coll_Controller::TakePlayer() {
-  // TODO(merge): fall back on the scene set-up's spawned car.
+  if (!Player)
+    if (ScenesController* sc = ScenesController::Instance.get())
+      if (GameObject* temp = sc->tempCar.get()) Player = temp->GetComponent<CarController>();
   return Player.get();
 }
 
+// A career car is spawned without a car entry, so nothing hands it over: the spawned car is
+// watched when no car was set.
 void Coll_Controller::Update() {
-  CarController* car = Player.get();
+  CarController* car = TakePlayer();
   if (!car) return;
   if (FuelFillImage && car->fuelTankCapacity > 0)
     FuelFillImage->SetFillAmount(car->fuelTank / car->fuelTankCapacity);
@@ -114,6 +130,7 @@ void Coll_Controller::NosAddition() {
 
 void Coll_Controller::FuelAfterAd() {
   CarController* car = TakePlayer();
+  HoldCountDown(false);
   Show(FuelReFillPanel, false);
   Time::timeScale = 1;
   PlayEffect(FuelAddEffect);
@@ -130,6 +147,7 @@ void Coll_Controller::FuelAfterAd() {
 
 void Coll_Controller::CoinAfterAd() {
   if (PlayerInventory* inv = PlayerInventory::Instance.get()) inv->UpdateCash(100);
+  RefreshCash();
   PlayEffect(CoinAddEffect);
   Coll_Cash = true;
   Show(CoinBtn, false);
@@ -152,6 +170,7 @@ void Coll_Controller::FuelSingle() {
 
 void Coll_Controller::CoinSingle() {
   if (PlayerInventory* inv = PlayerInventory::Instance.get()) inv->UpdateCash(10);
+  RefreshCash();
   PlayEffect(CoinAddEffect);
 }
 
@@ -166,7 +185,9 @@ void Coll_Controller::FuelRefillOnCash() {
   PlayerInventory* inv = PlayerInventory::Instance.get();
   if (inv && inv->GetCash() >= 500) {
     OnetimeFill = false;
+    HoldCountDown(false);
     inv->UpdateCash(-500);
+    RefreshCash();
     if (car) {
       car->fuelTank = 100;
       car->canControl = true;
@@ -201,9 +222,11 @@ void Coll_Controller::FreeCashOnAd() {
 void Coll_Controller::FreeCashAfterAd() {
   PlayEffect(CoinAddEffect);
   if (PlayerInventory* inv = PlayerInventory::Instance.get()) inv->UpdateCash(200);
+  RefreshCash();
 }
 
 void Coll_Controller::FuelRefillPanelActive() {
+  HoldCountDown(true);
   CarController* car = TakePlayer();
   SetDrag(car, 10);
   Show(FuelReFillPanel, true);

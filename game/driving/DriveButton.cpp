@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/input/Input.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/TrailRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Slider.h"
+#include "game/gameplay/MiniGameController.h"
 #include "game/garage/CarAttributes.h"
 #include "platform/vehicle/CarController.h"
 #include "platform/vehicle/VehicleSettings.h"
@@ -23,6 +25,10 @@ void DriveButton::Reflect(Reflector<DriveButton>& r) {
   TV_FIELD(r, gasPressed);
   TV_FIELD(r, button);
   TV_FIELD(r, slider);
+  // Read-only and typed as a behaviour: the gameplay controller's own fields name this class,
+  // and two classes naming each other cannot both register first.
+  r.Property("miniGameCntrl",
+             [](DriveButton* b) { return Ref<MonoBehaviour>(b->miniGameCntrl.get()); });
   TV_FIELD(r, key);
   TV_OP(r, OnPress);
   TV_OP(r, Onpressing);
@@ -36,9 +42,7 @@ void DriveButton::Awake() {
   slider = GetComponent<Slider>();
 }
 
-void DriveButton::Start() {
-  // TODO(merge): the gameplay controller, for the nitro trails.
-}
+void DriveButton::Start() { miniGameCntrl = FindObjectOfType<MiniGameController>(); }
 
 void DriveButton::Update() {
   // A bound key acts as a finger: its press and its release, nothing in between, so a finger
@@ -83,9 +87,10 @@ void DriveButton::OnDisable() {
 void DriveButton::OnPress(bool isPressed) {
   pressing = isPressed;
   if (isPressed) return;
-  if (PlayerPrefs::GetInt("nitro") > 0 && Nos) {
-    // TODO(merge): the gameplay controller's trails stop.
-  }
+  if (PlayerPrefs::GetInt("nitro") > 0 && Nos && miniGameCntrl)
+    for (const auto& t : miniGameCntrl->trials)
+      if (GameObject* go = t.get())
+        for (TrailRenderer* tr : go->GetComponents<TrailRenderer>()) tr->emitting = false;
 }
 
 void DriveButton::Onpressing() { gasPressed = true; }

@@ -10,12 +10,27 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
+#include "game/gameplay/AutoAdWithSpin.h"
+#include "game/gameplay/MiniGameController.h"
+#include "game/gameplay/ScoreManager.h"
 #include "game/garage/CarBodiesHolder.h"
 #include "game/monetisation/AdManager.h"
 #include "game/profile/PlayerInventory.h"
 #include "platform/vehicle/CarController.h"
 
 namespace tv {
+
+namespace {
+bool OpenWorld() { return PlayerPrefs::GetInt("Mode") == 2; }
+
+// Panels hold the free-cash count-down; in the open world they also hold the level timer.
+void HoldCountDown(bool hold) {
+  AutoAdWithSpin* a = AutoAdWithSpin::instance.get();
+  if (!a) return;
+  a->SpinTimerIsRuning = !hold;
+  if (OpenWorld()) a->StopNormalGameTime = hold;
+}
+}  // namespace
 
 void HealthManager::Reflect(Reflector<HealthManager>& r) {
   TV_FIELD(r, HealthBarFiller);
@@ -62,7 +77,8 @@ void HealthManager::GotHit() {
   Debug::Log(fmt::format("Health ratio: {}", share));
   timer = 0;
   canRecieveDamage = false;
-  // TODO(merge): drift penalty above 80 km/h once the drift counter is in.
+  if (CarController* car = CarController::ActivePlayerVehicle(); car && car->speed() > 80)
+    if (ScoreManager* score = ScoreManager::instance.get()) score->DropScore();
   if (bar && bar->fillAmount() <= 0.05f && !OnTimeRepair) {
     Debug::Log(fmt::format("fillAmount{}", bar->fillAmount()));
     Debug::Log(fmt::format("CurrentCarHealthPoints{}", CurrentCarHealthPoints));
@@ -83,9 +99,11 @@ void HealthManager::FullyDamaged() {
 
 void HealthManager::MyPanelActive() {
   if (RepairPanel) RepairPanel->SetActive(true);
+  HoldCountDown(true);
 }
 
 void HealthManager::RepairAfterAdd() {
+  HoldCountDown(false);
   CurrentCarHealthPoints = 10;
   canRecieveDamage = true;
   if (RepairPanel) RepairPanel->SetActive(false);
@@ -105,6 +123,7 @@ void HealthManager::RepairOnCash() {
   PlayerInventory* inv = PlayerInventory::Instance.get();
   if (inv && inv->GetCash() >= 500) {
     inv->UpdateCash(-500);
+    if (MiniGameController* mgc = MiniGameController::Instance.get()) mgc->UpdateGamePlayCash();
     RepairAfterAdd();
     return;
   }
@@ -127,6 +146,7 @@ void HealthManager::fail() {
 }
 
 void HealthManager::failpan() {
+  HoldCountDown(true);
   if (RepairPanel) RepairPanel->SetActive(false);
   if (failPanel) failPanel->SetActive(true);
 }

@@ -10,6 +10,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/time/Time.h"
 #include "game/driving/slowmoObjects.h"
+#include "game/gameplay/ScoreManager.h"
 #include "game/profile/PlayerInventory.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
@@ -42,8 +43,8 @@ float CarSpeed(GameObject* go) {
 void SlowMoTrigger::OnTriggerEnter(Collider* other) {
   if (!other || !other->CompareTag("Player")) return;
   PlayerCar = other->gameObject;
-  // TODO(merge): the drift counter's isDrifting.
-  const bool drifting = false;
+  ScoreManager* score = ScoreManager::instance.get();
+  const bool drifting = score && score->isDrifting;
   PlayerInventory* inv = PlayerInventory::Instance.get();
   if (!(CarSpeed(PlayerCar.get()) > 70 && drifting && inv && inv->GetSlowMo() == 1)) return;
   Debug::Log("EnterFromSlomo");
@@ -86,7 +87,8 @@ Routine SlowMoTrigger::ReturnFromSlowMo() {
   isStartLerping = false;
   if (CarCamera* cc = FindObjectOfType<CarCamera>(true)) cc->SetEnabled(true);
   Time::timeScale = 1;
-  // TODO(merge): multiplier + 1 when still at drift speed.
+  if (ScoreManager* score = ScoreManager::instance.get())
+    if (CarSpeed(PlayerCar.get()) >= score->DriftSpeed) score->IncreaseMultiplier();
   StartCoroutine(delay());
 }
 
