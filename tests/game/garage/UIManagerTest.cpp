@@ -45,14 +45,14 @@ TEST_F(UIManagerTest, stepping_wraps_at_both_ends_and_keeps_the_shared_index) {
   EXPECT_EQ(g.ui->CurrentIndex, 2);
   EXPECT_EQ(CarName(), "GarageTestCar2(Clone)");
 
-  GameObject* before = g.ui->CurrentSelectedCar.get();
+  Ref<GameObject> before = g.ui->CurrentSelectedCar;
   g.ui->SwitchRightSelection();
   EXPECT_EQ(g.ui->CurrentIndex, 0);
   EXPECT_EQ(CarName(), "GarageTestCar0(Clone)");
   EXPECT_EQ(g.shared->CarIndex, 0);
   EXPECT_EQ(g.inv->GetLastSelectedCar(), 0);  // stored for a car that is not owned too
   tw.StepFrames(1);
-  EXPECT_FALSE(Ref<GameObject>(before));  // the old copy is gone, only one car stands there
+  EXPECT_FALSE(before);  // the old copy is gone, only one car stands there
 
   g.ui->SwitchLeftSelection();
   EXPECT_EQ(g.ui->CurrentIndex, 2);
