@@ -111,6 +111,9 @@ void CarParts::ChangeWheels(const PrefabRef& wheel, bool) {
       }
     }
     if (!old) continue;
+    // The new wheel takes the old one's name, so rims and scripts that address the wheel by its
+    // path still find it.
+    copy->SetName(old->gameObject->name());
     // Whatever turned or dressed the old wheel now takes the new one, so it keeps rolling and
     // rims still have a wheel to sit on.
     if (auto* wc = mount->gameObject->GetComponent<WheelCollider>())

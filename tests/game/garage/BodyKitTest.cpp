@@ -250,14 +250,15 @@ TEST_F(BodyKitTest, files_are_written_with_the_members_in_their_order) {
 TEST_F(BodyKitTest, without_files_the_car_mounts_its_own_wheel_and_mirrors_the_right_side) {
   test::BodyKitTestScene kit(false, 3, 2);
   tw.StepSeconds(0.05f);
-  EXPECT_EQ(kit.Wheels()[0]->name(), "Stock");  // the load waits 0.1 s after the car is enabled
+  EXPECT_EQ(kit.WheelKind(0), -1);  // the load waits 0.1 s after the car is enabled
   tw.StepSeconds(0.1f);
   EXPECT_TRUE(tw.logs().Contains("ENter"));
   const float expectX[] = {0.68f, -0.68f, 0.68f, -0.68f};  // FL, FR, RL, RR
   const auto wheels = kit.Wheels();
   for (int i = 0; i < 4; ++i) {
     ASSERT_TRUE(wheels[i]);
-    EXPECT_EQ(wheels[i]->name(), "KitWheel2(Clone)") << i;
+    EXPECT_EQ(kit.WheelKind(i), 2) << i;
+    EXPECT_EQ(wheels[i]->name(), "Stock") << i;  // the new wheel keeps the place's name
     EXPECT_FLOAT_EQ(wheels[i]->transform()->localScale().x, expectX[i]) << i;
     EXPECT_EQ(wheels[i]->transform()->parent()->childCount(), 1) << i;  // the stock wheel is gone
   }
@@ -329,7 +330,7 @@ TEST_F(BodyKitTest, a_wheel_index_out_of_range_from_data_keeps_the_wheels) {
   test::BodyKitTestScene kit;
   kit.parts->LoadSave();
   tw.StepFrames(1);
-  EXPECT_EQ(kit.Wheels()[0]->name(), "Stock");
+  EXPECT_EQ(kit.WheelKind(0), -1);
   EXPECT_EQ(kit.parts->CurrentColor, 0);  // wrong type: the car's own value
   EXPECT_EQ(kit.parts->CurrentTyer, 99);
   EXPECT_EQ(tw.logs().Count("is not in the catalogue"), 2);
@@ -378,7 +379,7 @@ TEST_F(BodyKitTest, a_locked_wheel_previews_and_videos_unlock_it_and_it_survives
 
     ASSERT_TRUE(kit.Tap(1));  // locked: previewed, not saved
     tw.StepFrames(1);
-    EXPECT_EQ(kit.Wheels()[0]->name(), "KitWheel1(Clone)");
+    EXPECT_EQ(kit.WheelKind(0), 1);
     EXPECT_FALSE(fs::exists(File("/3CarData.json")));
     EXPECT_TRUE(kit.buyBtn->activeSelf());
     EXPECT_EQ(kit.count->text, "Watch Video Ads to Unclock0/2");
@@ -401,7 +402,7 @@ TEST_F(BodyKitTest, a_locked_wheel_previews_and_videos_unlock_it_and_it_survives
     tw.StepFrames(1);
     EXPECT_FALSE(kit.scroll->activeSelf());
     EXPECT_TRUE(kit.buttons->activeSelf());
-    EXPECT_EQ(kit.Wheels()[0]->name(), "KitWheel0(Clone)");
+    EXPECT_EQ(kit.WheelKind(0), 0);
     kit.custom->SelectRim();
     ASSERT_TRUE(kit.Tap(1));
     kit.custom->BackBtn();  // now unlocked: the choice was saved
@@ -412,7 +413,7 @@ TEST_F(BodyKitTest, a_locked_wheel_previews_and_videos_unlock_it_and_it_survives
   EXPECT_TRUE(Wheel(1).Unlocked);
   EXPECT_EQ(Wheel(1).watchVideo, 2);
   tw.StepSeconds(0.2f);
-  EXPECT_EQ(kit.Wheels()[0]->name(), "KitWheel1(Clone)");
+  EXPECT_EQ(kit.WheelKind(0), 1);
   EXPECT_EQ(kit.Wheels()[1]->transform()->localScale().x, -0.68f);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Json.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/EventSystem.h"
@@ -69,6 +70,7 @@ void RegisterBodyKitCatalogues(int stripEntries) {
       Prefabs::Register("KitWheel" + std::to_string(i), [i](Transform* parent) {
         GameObject* w = GameObject::Create("KitWheel" + std::to_string(i), parent);
         w->transform()->SetLocalScale({0.68f, 0.68f, 0.68f});
+        w->AddComponent<MeshFilter>()->mesh = "Wheel:" + std::to_string(i);
         return w;
       });
   if (!Prefabs::Has("KitButton"))
@@ -167,6 +169,12 @@ std::vector<GameObject*> BodyKitTestScene::Wheels() const {
     out.push_back(found);
   }
   return out;
+}
+
+int BodyKitTestScene::WheelKind(int mount) const {
+  GameObject* w = Wheels()[static_cast<size_t>(mount)];
+  auto* mf = w ? w->GetComponent<MeshFilter>() : nullptr;
+  return mf ? mf->mesh.back() - '0' : -1;
 }
 
 bool BodyKitTestScene::Tap(int position) {

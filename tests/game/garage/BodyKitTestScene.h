@@ -40,6 +40,8 @@ struct BodyKitTestScene {
 
   // The wheel model each mount holds (the first live child), by mount FL, FR, RL, RR.
   std::vector<GameObject*> Wheels() const;
+  // Which catalogue wheel a mount holds (-1: the stock wheel), by its mesh.
+  int WheelKind(int mount) const;
   // Taps the strip button now showing `position` (as the UI would: it becomes the selection).
   bool Tap(int position);
 };
