@@ -14,7 +14,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Application.h"
+#include "engine/core/Prefab.h"
 #include "engine/io/DataFolder.h"
+#include "engine/io/Json.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
@@ -30,6 +33,9 @@ struct Args {
   std::string dataDir;
   std::optional<uint32_t> seed;
   int fps = 60;
+  bool check = false;
+  std::string dump;
+  std::string schema;
 };
 
 std::string Status(HeadlessRunner& r) {
@@ -53,6 +59,44 @@ int RunScript(const Args& a, std::ostream& out) {
   return player.RunFile(a.script);
 }
 
+// Loads every scene of the build list and every blueprint file, and lists each problem the files
+// have; 1 when there is one.
+int RunCheck(const Args& a, std::ostream& out) {
+  ScopedTempFolder data;  // a check never touches the player's data
+  DataFolder::Set(data.path());
+  HeadlessRunner runner(a.fps, 0);
+  scenefile::TakeErrors();
+  runner.StartWorld();
+  std::vector<std::string> problems;
+  for (const std::string& e : ClassInfo::RegistrationErrors()) problems.push_back("registry: " + e);
+  for (auto& e : scenefile::TakeErrors()) problems.push_back(e);
+  const auto& list = runner.world().buildList();
+  std::vector<std::string> names;
+  for (const auto& entry : list) names.push_back(entry.name);
+  for (const std::string& name : names) {
+    runner.LoadScene(name);
+    for (auto& e : scenefile::TakeErrors()) problems.push_back(e);
+  }
+  // Blueprints no scene places are checked too, each built once on its own.
+  for (const std::string& name : Prefabs::Names()) {
+    if (GameObject* go = BuildPrefab(name)) Destroy(go);
+    runner.Frame();
+    for (auto& e : scenefile::TakeErrors()) problems.push_back(e);
+  }
+  for (const std::string& p : problems) out << p << "\n";
+  out << fmt::format("tarvolo --check: {} scenes, {} blueprints, {} problems\n", names.size(),
+                     Prefabs::Names().size(), problems.size());
+  Application::NotifyQuit();
+  return problems.empty() ? 0 : 1;
+}
+
+int WriteSchema(const Args& a, std::ostream& out) {
+  HeadlessRunner runner(a.fps, 0);
+  if (!SaveJsonFile(a.schema, scenefile::Schema())) return 1;
+  out << "tarvolo: schema written to " << a.schema << "\n";
+  return 0;
+}
+
 int RunGame(const Args& a, std::ostream& out) {
   DataFolder::Set(DataFolder::Resolve(
       a.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.dataDir)));
@@ -70,6 +114,13 @@ int RunGame(const Args& a, std::ostream& out) {
     if (!runner.LoadScene(a.scene)) return 1;
   } else if (!runner.Start()) {
     return 1;
+  }
+  if (!a.dump.empty()) {
+    Scene* active = SceneManager::GetActiveScene();
+    if (!active || !SaveJsonFile(a.dump, scenefile::DumpScene(*active))) return 1;
+    out << "tarvolo: scene " << active->name() << " written to " << a.dump << "\n";
+    Application::NotifyQuit();
+    return 0;
   }
 
   const long frames = a.frames.value_or(10L * a.fps);
@@ -106,12 +157,17 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
   cli.add_option("--seed", a.seed, "seed of the random generator");
   cli.add_option("--fps", a.fps, "frames per second of the manual clock")
       ->check(CLI::Range(1, 1000));
+  cli.add_flag("--check", a.check, "load every scene and blueprint file and list their problems");
+  cli.add_option("--dump", a.dump, "write the loaded scene back out as a scene file");
+  cli.add_option("--schema", a.schema, "write a JSON Schema of the scene file format");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
     const int code = cli.exit(e, out, std::cerr);
     return code == 0 ? 0 : 2;
   }
+  if (a.check) return RunCheck(a, out);
+  if (!a.schema.empty()) return WriteSchema(a, out);
   if (!a.script.empty()) {
     if (!a.scene.empty() || a.frames) {
       std::cerr << "tarvolo: --script runs on its own; --scene and --frames do not go with it\n";

@@ -7,6 +7,9 @@ namespace tv {
 //   --headless --scene NAME --frames N   build that scene and run N frames: 0, 2 for a scene
 //                                        that is not in the build list, 1 when it did not load
 //   --headless --script FILE             play a QA script (see app/qa)
+//   --headless --scene NAME --dump FILE  write the loaded scene back out as a scene file
+//   --check                              list every problem of the scene and blueprint files: 1
+//   --schema FILE                        a JSON Schema of the scene file format
 //   (no --headless)                      the game for a person: paced in real time, today's date
 // A flag it does not know, or a value out of range: 2. Status lines go to `out`.
 int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out);

@@ -1,33 +1,26 @@
 #include "content/ContentData.h"
 
 #include <cstdlib>
-#include <fstream>
 
-#include "engine/io/Debug.h"
+#include "engine/scene/SceneFile.h"
 
-#ifndef TV_CONTENT_DATA_DIR
-#define TV_CONTENT_DATA_DIR "content/data"
+#ifndef TV_CONTENT_DIR
+#define TV_CONTENT_DIR "content"
 #endif
 
 namespace tv {
 
-std::filesystem::path ContentDataFolder() {
+std::filesystem::path ContentFolder() {
   if (const char* env = std::getenv("TARVOLO_CONTENT_DIR"); env && *env) return env;
-  return TV_CONTENT_DATA_DIR;
+  return TV_CONTENT_DIR;
 }
 
+std::filesystem::path ContentDataFolder() { return ContentFolder() / "data"; }
+
 nlohmann::ordered_json LoadContentData(std::string_view fileName) {
-  const auto path = ContentDataFolder() / std::string(fileName);
-  std::ifstream in(path);
-  if (!in) {
-    Debug::LogError("Content data file missing: " + path.string());
+  nlohmann::ordered_json j;
+  if (!scenefile::ReadFile(ContentDataFolder() / std::string(fileName), j) || !j.is_object())
     return nlohmann::ordered_json::object();
-  }
-  auto j = nlohmann::ordered_json::parse(in, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) {
-    Debug::LogError("Content data file malformed: " + path.string());
-    return nlohmann::ordered_json::object();
-  }
   return j;
 }
 

@@ -1,40 +1,49 @@
 #include "content/Game.h"
 
+#include <fmt/format.h>
+
+#include "content/ContentData.h"
 #include "content/scenes/AppLifetime.h"
-#include "content/scenes/TestTrack.h"
 #include "engine/core/World.h"
+#include "engine/io/Debug.h"
+#include "engine/scene/AssetCatalog.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
-#include "platform/character/TestCharacter.h"
-#include "platform/traffic/TestTrafficCar.h"
-#include "platform/vehicle/TestCar.h"
 
 namespace tv {
 namespace {
-// The first scene holds the application-lifetime objects; nothing else builds them, so no stray
-// copy (with a wipe switch set) can appear in another scene.
-void BuildStartScene(Scene& scene) { BuildAppLifetimeObjects(scene); }
-
-void BuildEmpty(Scene&) {}
+void BuildSceneFile(const std::string& name) {
+  scenefile::Json doc;
+  const auto path = ContentFolder() / "scenes" / (name + ".json");
+  if (!scenefile::ReadFile(path, doc)) return;  // one error line; the scene stays empty
+  scenefile::BuildScene(doc, "scenes/" + name + ".json");
+}
 }  // namespace
 
 const std::vector<std::string>& GameSceneNames() {
-  // The game's chain, then a development ground at the end so the chain's indices stay put.
-  static const std::vector<std::string> names = {"Privacy", "Preload",       "MainMenu",
-                                                 "Garage",  "MainGameScene", "OpenWorldNew",
-                                                 "Stunt",   "Racing",        "TestTrack"};
+  // Read once: the list is part of the shipped content and callers keep references to it.
+  static const std::vector<std::string> names =
+      scenefile::ReadBuildList(ContentFolder() / "scenes" / "build.json");
   return names;
 }
 
 void InstallGame() {
-  RegisterVehiclePrefabs();
-  RegisterCharacterPrefabs();
-  RegisterTrafficPrefabs();
+  RegisterResourceAssetTypes();
+  LoadAssetFolder(ContentFolder() / "assets");
+  scenefile::RegisterPrefabFolder(ContentFolder() / "prefabs");
   std::vector<BuildEntry> list;
-  for (const std::string& name : GameSceneNames()) {
-    SceneBuilder build = BuildEmpty;
-    if (name == "Privacy") build = BuildStartScene;
-    if (name == "TestTrack") build = BuildTestTrack;
-    list.push_back({name, build});
+  const std::vector<std::string> names = GameSceneNames();
+  for (size_t i = 0; i < names.size(); ++i) {
+    const std::string name = names[i];
+    // The first scene holds the application-lifetime objects; nothing else builds them, so no
+    // stray copy (with a wipe switch set) can appear in another scene.
+    if (i == 0)
+      list.push_back({name, [name](Scene& s) {
+                        BuildAppLifetimeObjects(s);
+                        BuildSceneFile(name);
+                      }});
+    else
+      list.push_back({name, [name](Scene&) { BuildSceneFile(name); }});
   }
   SceneManager::SetBuildList(std::move(list));
 }

@@ -80,6 +80,19 @@ Scalar FromValue(const Value& v) {
       }
       s.shown = "null";
       return s;
+    case ValueKind::Asset:
+    case ValueKind::Prefab:
+      // Compared by the name they hold, as a script writes it.
+      s = FromText(ValueToString(v));
+      return s;
+    case ValueKind::Vector2:
+    case ValueKind::Vector3:
+    case ValueKind::Quaternion:
+    case ValueKind::List:
+    case ValueKind::Event:
+      s = FromText(ValueToString(v));
+      s.shown = s.text;
+      return s;
   }
   return s;
 }

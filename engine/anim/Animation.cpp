@@ -11,6 +11,8 @@ namespace tv {
 void Animation::Reflect(Reflector<Animation>& r) {
   // Animation runs after every Update, before the game's late updates see the pose.
   r.ExecutionOrder(-30000);
+  TV_FIELD(r, clip);
+  r.Property("clips", &Animation::clipList, &Animation::SetClipList);
   r.Field("playAutomatically", &Animation::playAutomatically);
   r.Field("wrapMode", &Animation::wrapMode);
   r.Field("speed", &Animation::speed);
@@ -29,6 +31,17 @@ void Animation::AddClip(std::shared_ptr<AnimationClip> c, const std::string& nam
   const std::string n = name.empty() ? c->name : name;
   RemoveClip(n);
   clips_.push_back({n, std::move(c)});
+}
+
+std::vector<std::shared_ptr<AnimationClip>> Animation::clipList() const {
+  std::vector<std::shared_ptr<AnimationClip>> out;
+  for (const auto& c : clips_) out.push_back(c.clip);
+  return out;
+}
+
+void Animation::SetClipList(std::vector<std::shared_ptr<AnimationClip>> list) {
+  clips_.clear();
+  for (auto& c : list) AddClip(std::move(c));
 }
 
 void Animation::RemoveClip(const std::string& name) {

@@ -31,6 +31,9 @@ class Animation : public MonoBehaviour {
   void RemoveClip(const std::string& name);
   AnimationClip* GetClip(const std::string& name) const;
   int GetClipCount() const { return static_cast<int>(clips_.size()); }
+  // Every clip, each under its own name (scene files list them).
+  std::vector<std::shared_ptr<AnimationClip>> clipList() const;
+  void SetClipList(std::vector<std::shared_ptr<AnimationClip>> list);
 
   // False, with one logged error, for a name it does not hold.
   bool Play();

@@ -1,3 +1,4 @@
+#include "engine/io/Resources.h"
 #include "engine/anim/AnimationClip.h"
 
 #include <fmt/format.h>
@@ -192,4 +193,12 @@ bool ClipPlayback::RaiseEvents(GameObject* root, float from, float to, bool incl
   return true;
 }
 
+}  // namespace tv
+
+namespace tv {
+std::shared_ptr<AnimationClip> AssetTraits<std::shared_ptr<AnimationClip>>::Load(
+    const std::string& path) {
+  if (path.empty()) return nullptr;
+  return Resources::Load<AnimationClip>(path);
+}
 }  // namespace tv

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/AssetTraits.h"
 #include "engine/core/Value.h"
 #include "engine/math/MathTypes.h"
 
@@ -103,6 +104,15 @@ class ClipPlayback {
   float time_ = 0;
   bool firstStep_ = true;
   unsigned generation_ = 0;
+};
+
+template <>
+struct AssetTraits<std::shared_ptr<AnimationClip>> {
+  static constexpr const char* kType = "AnimationClip";
+  static std::string PathOf(const std::shared_ptr<AnimationClip>& c) {
+    return c ? c->name : std::string();
+  }
+  static std::shared_ptr<AnimationClip> Load(const std::string& path);
 };
 
 }  // namespace tv

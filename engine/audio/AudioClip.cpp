@@ -1,3 +1,4 @@
+#include "engine/io/Resources.h"
 #include "engine/audio/AudioClip.h"
 
 #include <fmt/format.h>
@@ -27,4 +28,12 @@ std::shared_ptr<AudioClip> AudioClip::Create(const std::string& name, float leng
                                      channels > 0 ? channels : 2);
 }
 
+}  // namespace tv
+
+namespace tv {
+Ref<AudioClip> AssetTraits<Ref<AudioClip>>::Load(const std::string& path) {
+  if (path.empty()) return nullptr;
+  auto c = Resources::Load<AudioClip>(path);
+  return Ref<AudioClip>(c.get());  // content keeps the clip alive in Resources
+}
 }  // namespace tv

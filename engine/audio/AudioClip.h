@@ -2,7 +2,9 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/AssetTraits.h"
 #include "engine/core/Object.h"
+#include "engine/core/Ref.h"
 #include "engine/core/TypeInfo.h"
 
 namespace tv {
@@ -33,6 +35,14 @@ class AudioClip final : public Object {
   float length_;
   int frequency_;
   int channels_;
+};
+
+// Clips are assets by path: a field holding one names it.
+template <>
+struct AssetTraits<Ref<AudioClip>> {
+  static constexpr const char* kType = "AudioClip";
+  static std::string PathOf(const Ref<AudioClip>& c) { return c ? c->name() : std::string(); }
+  static Ref<AudioClip> Load(const std::string& path);
 };
 
 }  // namespace tv

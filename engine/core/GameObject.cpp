@@ -28,6 +28,13 @@ GameObject* GameObject::Create(const std::string& name, Transform* parent) {
   return World::Current().CreateObject(name, parent);
 }
 
+Component* GameObject::AddComponent(const ClassInfo& cls) {
+  if (!cls.create) return nullptr;
+  Component* c = cls.create();
+  Attach(std::unique_ptr<Component>(c));
+  return c;
+}
+
 void GameObject::Attach(std::unique_ptr<Component> c) {
   Component* raw = c.get();
   raw->gameObject = this;

@@ -47,6 +47,8 @@ class GameObject final : public Object {
     return raw;
   }
   Component* GetComponent(const ClassInfo& cls) const;
+  // By class name (scene files); null for a class that cannot be made on its own.
+  Component* AddComponent(const ClassInfo& cls);
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
@@ -75,6 +77,9 @@ class GameObject final : public Object {
   // The blueprint this object was built from (empty for hand-built objects).
   const std::string& prefabName() const { return prefabName_; }
   void SetPrefabName(const std::string& n) { prefabName_ = n; }
+  // Built by a scene file's load (scene data), not made by code while running.
+  bool fromFile() const { return fromFile_; }
+  void SetFromFile(bool f) { fromFile_ = f; }
 
   // Lookups of the loaded scenes, in the engine's fixed order (see World::ForEachObject).
   static GameObject* Find(const std::string& name);
@@ -95,6 +100,7 @@ class GameObject final : public Object {
   std::string tag_ = "Untagged";
   std::string prefabName_;
   int layer_ = 0;
+  bool fromFile_ = false;
   bool activeSelf_ = true;
   bool activeInHierarchy_ = true;
   bool destroyRequested_ = false;

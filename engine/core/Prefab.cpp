@@ -124,6 +124,11 @@ void Prefabs::Register(const std::string& name, PrefabBuilder build) {
 }
 bool Prefabs::Has(const std::string& name) { return Registry().count(name) != 0; }
 void Prefabs::Clear() { Registry().clear(); }
+std::vector<std::string> Prefabs::Names() {
+  std::vector<std::string> out;
+  for (auto& [n, b] : Registry()) out.push_back(n);
+  return out;
+}
 
 GameObject* BuildPrefab(const std::string& prefab, Transform* parent) {
   World::ConstructionScope scope;

@@ -1,6 +1,7 @@
 #pragma once
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "engine/math/MathTypes.h"
 
@@ -16,6 +17,7 @@ struct Prefabs {
   static void Register(const std::string& name, PrefabBuilder build);
   static bool Has(const std::string& name);
   static void Clear();
+  static std::vector<std::string> Names();  // sorted
 };
 
 // Builds a blueprint in place, keeping its own name (scene builders use it for templates that are

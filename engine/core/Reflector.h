@@ -3,15 +3,11 @@
 #include <string>
 #include <type_traits>
 
+#include "engine/core/AssetTraits.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/time/Coroutine.h"
 
 namespace tv {
-
-// Specialised beside an asset type (materials, clips) so fields of that type are asset
-// references by path: kType names the kind of asset, PathOf and Load convert.
-template <class T>
-struct AssetTraits;
 
 namespace detail {
 // An object argument given as a scene object or any component of it, narrowed to `want`.
@@ -116,7 +112,12 @@ template <class A>
 Bare<A> FromValue(const Value& v) {
   using B = Bare<A>;
   if constexpr (IsAsset<B>)
-    return AssetTraits<B>::Load(std::get<AssetRef>(v).path);
+  {
+    const AssetRef& a = std::get<AssetRef>(v);
+    if (a.handle && a.handleType == AssetTraits<B>::kType)
+      return *static_cast<const B*>(a.handle.get());
+    return AssetTraits<B>::Load(a.path);
+  }
   else if constexpr (IsVector<B>::value) {
     B out;
     for (const Value& item : std::get<ValueList>(v).items)
@@ -140,7 +141,8 @@ template <class A>
 Value ToValue(A&& a) {
   using B = Bare<A>;
   if constexpr (IsAsset<B>)
-    return Value(AssetRef{AssetTraits<B>::PathOf(a)});
+    return Value(
+        AssetRef{AssetTraits<B>::PathOf(a), std::make_shared<const B>(a), AssetTraits<B>::kType});
   else if constexpr (IsVector<B>::value) {
     ValueList l;
     l.items.reserve(a.size());

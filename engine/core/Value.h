@@ -1,4 +1,5 @@
 #pragma once
+#include <memory>
 #include <string>
 #include <variant>
 #include <vector>
@@ -27,9 +28,16 @@ enum class ValueKind {
 };
 
 // An asset by path ("Materials/CarRed"); what kind of asset the field wants is the field's.
+// A live value rides along in `handle`, so a copy of an object shares the very asset its
+// original holds (a material made at run time has no path to load it back by).
 struct AssetRef {
+  AssetRef() = default;
+  explicit AssetRef(std::string p, std::shared_ptr<const void> h = nullptr, const char* t = nullptr)
+      : path(std::move(p)), handle(std::move(h)), handleType(t) {}
   std::string path;
-  bool operator==(const AssetRef&) const = default;
+  std::shared_ptr<const void> handle;
+  const char* handleType = nullptr;  // the asset kind the handle holds
+  bool operator==(const AssetRef& o) const { return path == o.path; }
 };
 
 // A blueprint by its registered name (a catalogue's car templates).

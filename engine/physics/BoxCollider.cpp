@@ -6,7 +6,9 @@
 
 namespace tv {
 
-void BoxCollider::Reflect(Reflector<BoxCollider>&) {}
+void BoxCollider::Reflect(Reflector<BoxCollider>& r) {
+  r.Property("size", &BoxCollider::size, &BoxCollider::SetSize);
+}
 
 void BoxCollider::SetSize(const Vector3& s) {
   size_ = glm::abs(s);

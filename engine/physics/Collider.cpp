@@ -10,6 +10,7 @@ namespace tv {
 
 void Collider::Reflect(Reflector<Collider>& r) {
   r.Property("isTrigger", &Collider::isTrigger, &Collider::SetIsTrigger);
+  r.Property("center", &Collider::center, &Collider::SetCenter);
   r.Property("friction", &Collider::friction, &Collider::SetFriction);
   r.Property("bounciness", &Collider::bounciness, &Collider::SetBounciness);
 }

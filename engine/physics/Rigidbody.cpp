@@ -21,6 +21,7 @@ void Rigidbody::Reflect(Reflector<Rigidbody>& r) {
   r.Property("angularDrag", &Rigidbody::angularDrag, &Rigidbody::SetAngularDrag);
   r.Property("useGravity", &Rigidbody::useGravity, &Rigidbody::SetUseGravity);
   r.Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetIsKinematic);
+  r.Property("centerOfMass", &Rigidbody::centerOfMass, &Rigidbody::SetCenterOfMass);
   r.Property("constraints", &Rigidbody::constraints, &Rigidbody::SetConstraints);
   r.Op("Sleep", &Rigidbody::Sleep);
   r.Op("WakeUp", &Rigidbody::WakeUp);

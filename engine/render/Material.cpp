@@ -1,3 +1,4 @@
+#include "engine/io/Resources.h"
 #include "engine/render/Material.h"
 
 #include <fmt/format.h>
@@ -120,4 +121,12 @@ bool Material::IsKeywordEnabled(const std::string& k) const {
   return d_ && d_->keywords.count(k) > 0;
 }
 
+}  // namespace tv
+
+namespace tv {
+Material AssetTraits<Material>::Load(const std::string& path) {
+  if (path.empty()) return Material{};
+  auto m = Resources::Load<Material>(path);
+  return m ? *m : Material{};
+}
 }  // namespace tv

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "engine/core/AssetTraits.h"
 #include "engine/math/Color.h"
 #include "engine/math/MathTypes.h"
 
@@ -82,6 +83,14 @@ class Material {
   bool Usable(const char* what, const std::string& prop) const;
   Texture* FindTexture(const std::string& prop, const char* what) const;
   std::shared_ptr<Data> d_;
+};
+
+// Materials are assets by path (content's catalogues name each material by its path).
+template <>
+struct AssetTraits<Material> {
+  static constexpr const char* kType = "Material";
+  static std::string PathOf(const Material& m) { return m ? m.name() : std::string(); }
+  static Material Load(const std::string& path);
 };
 
 }  // namespace tv

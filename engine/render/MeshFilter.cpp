@@ -2,6 +2,6 @@
 
 namespace tv {
 
-void MeshFilter::Reflect(Reflector<MeshFilter>& r) { r.Field("mesh", &MeshFilter::mesh); }
+void MeshFilter::Reflect(Reflector<MeshFilter>& r) { r.Asset("mesh", &MeshFilter::mesh, "Mesh"); }
 
 }  // namespace tv

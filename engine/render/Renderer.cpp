@@ -10,6 +10,7 @@ void Renderer::Reflect(Reflector<Renderer>& r) {
   r.Field("shadowCastingMode", &Renderer::shadowCastingMode);
   r.Field("receiveShadows", &Renderer::receiveShadows);
   r.Property("materialCount", &Renderer::materialCount);
+  r.Property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials);
   // Reads go through the shared slot so inspecting never makes a copy.
   r.Property(
       "color",

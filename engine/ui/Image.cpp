@@ -6,7 +6,7 @@
 namespace tv {
 
 void Image::Reflect(Reflector<Image>& r) {
-  r.Field("sprite", &Image::sprite);
+  r.Asset("sprite", &Image::sprite, "Sprite");
   r.Field("type", &Image::type);
   r.Field("fillMethod", &Image::fillMethod);
   r.Field("fillOrigin", &Image::fillOrigin);

@@ -3,7 +3,8 @@
 namespace tv {
 
 void CarAttributes::Reflect(Reflector<CarAttributes>& r) {
-  // The two materials are assets the model's blueprint assigns; the registry holds simple values.
+  TV_FIELD(r, BodyMaterial);
+  TV_FIELD(r, BodyDestroyedMaterial);
   r.Field("CoinsPrice", &CarAttributes::CoinsPrice)
       .Field("HealthPoints", &CarAttributes::HealthPoints)
       .Field("DummyHealthPoints", &CarAttributes::DummyHealthPoints)

@@ -3,7 +3,7 @@
 namespace tv {
 
 void CarBodiesHolder::Reflect(Reflector<CarBodiesHolder>& r) {
-  // Wheels is a list; the registry holds single values, so the model's blueprint fills it.
+  TV_FIELD(r, Wheels);
   r.Field("NormalBody", &CarBodiesHolder::NormalBody)
       .Field("DamagedBody", &CarBodiesHolder::DamagedBody)
       .Field("CarExitChecker", &CarBodiesHolder::CarExitChecker);

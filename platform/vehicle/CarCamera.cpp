@@ -33,6 +33,9 @@ void CarCamera::ChangeCamera() {
 
 void CarCamera::Snap() { Place(1.0f); }
 
+// A camera placed with its target (in a scene file) starts at its resting spot, not far away.
+void CarCamera::Start() { Snap(); }
+
 void CarCamera::LateUpdate() {
   const float dt = Time::deltaTime;
   Place(std::clamp(followSharpness * dt, 0.0f, 1.0f));

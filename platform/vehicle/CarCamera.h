@@ -28,6 +28,7 @@ class CarCamera : public MonoBehaviour {
   // Puts the camera at its resting spot behind the target at once (after a spawn).
   void Snap();
 
+  void Start() override;
   void LateUpdate() override;
 
  private:

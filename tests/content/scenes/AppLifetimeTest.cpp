@@ -4,18 +4,27 @@
 #include "content/Game.h"
 #include "content/scenes/AppLifetime.h"
 #include "engine/core/World.h"
+#include "engine/scene/SceneFile.h"
 #include "game/gameplay/SharedObject.h"
+#include "game/monetisation/AdManager.h"
 #include "game/profile/PlayerInventory.h"
 #include "tests/testkit/TestWorld.h"
 
 namespace tv {
 namespace {
 
+// The shipped file's own profile values, as a player's first launch reads them.
+scenefile::Json ShippedProfile() {
+  scenefile::Json doc;
+  EXPECT_TRUE(scenefile::ReadFile(ContentFolder() / "scenes" / "AppLifetime.json", doc));
+  for (const auto& o : doc["objects"])
+    if (o["name"] == "PlayerInventory") return o["components"][0]["fields"];
+  return scenefile::Json::object();
+}
+
 TEST(AppLifetimeTest, shipped_profile_data_never_wipes_players_and_starts_them_with_cash) {
   test::LogCapture logs;
-  const auto data = LoadContentData("profile.json");
-  ASSERT_TRUE(data.contains("PlayerInventory"));
-  const auto& p = data["PlayerInventory"];
+  const auto p = ShippedProfile();
   ASSERT_TRUE(p.contains("DeleteAll"));
   EXPECT_EQ(p["DeleteAll"], false);  // true would wipe every player's profile at every launch
   ASSERT_TRUE(p["InitialCoins"].is_number_integer());
@@ -29,9 +38,10 @@ TEST(AppLifetimeTest, first_scene_builds_one_profile_and_one_car_record_that_out
   tw.StepFrames(2);
   ASSERT_TRUE(PlayerInventory::Instance);
   ASSERT_TRUE(SharedObject::Instance);
+  ASSERT_TRUE(AdManager::Instance);
   EXPECT_EQ(PlayerInventory::Instance->gameObject->name(), "PlayerInventory");
   EXPECT_EQ(SharedObject::Instance->gameObject->name(), "SharedObject");
-  const int initial = LoadContentData("profile.json")["PlayerInventory"]["InitialCoins"].get<int>();
+  const int initial = ShippedProfile()["InitialCoins"].get<int>();
   EXPECT_EQ(PlayerInventory::Instance->InitialCoins, initial);
   EXPECT_FALSE(PlayerInventory::Instance->DeleteAll);
   EXPECT_EQ(PlayerInventory::Instance->UpdateCash(0), initial);
@@ -44,6 +54,7 @@ TEST(AppLifetimeTest, first_scene_builds_one_profile_and_one_car_record_that_out
     tw.StepFrames(1);
     EXPECT_EQ(FindObjectsOfType<PlayerInventory>().size(), 1u);
     EXPECT_EQ(FindObjectsOfType<SharedObject>().size(), 1u);
+    EXPECT_EQ(FindObjectsOfType<AdManager>().size(), 1u);
     ASSERT_TRUE(PlayerInventory::Instance);
     EXPECT_EQ(PlayerInventory::Instance->GetCash(), initial);
     EXPECT_EQ(SharedObject::Instance->CarIndex, 3);
