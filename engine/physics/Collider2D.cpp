@@ -34,7 +34,10 @@ bool Separated(const Vector2* a, int na, const Vector2* b, int nb) {
 }
 }  // namespace
 
-void Collider2D::Reflect(Reflector<Collider2D>& r) { r.Field("isTrigger", &Collider2D::isTrigger); }
+void Collider2D::Reflect(Reflector<Collider2D>& r) {
+  r.Field("isTrigger", &Collider2D::isTrigger);
+  r.Field("offset", &Collider2D::offset);
+}
 
 Vector2 Collider2D::worldCenter() const {
   const Vector3 s = transform->lossyScale();
@@ -82,7 +85,7 @@ int CircleCollider2D::Polygon(Vector2* out, int max) const {
   return n;
 }
 
-void BoxCollider2D::Reflect(Reflector<BoxCollider2D>&) {}
+void BoxCollider2D::Reflect(Reflector<BoxCollider2D>& r) { r.Field("size", &BoxCollider2D::size); }
 
 bool BoxCollider2D::OverlapPoint(const Vector2& p) const {
   const Vector3 local = glm::inverse(transform->rotation()) *
