@@ -173,5 +173,231 @@ TEST_F(FortuneWheelTest, every_spin_pays_the_sector_it_stops_under_the_pointer) 
   EXPECT_EQ(seen.size(), 12u);
 }
 
+TEST_F(FortuneWheelTest, special_sectors_pay_at_once_and_cash_sectors_after_2_5_s_of_particles) {
+  struct Case {
+    int sector;
+    int spinsAdded;
+    bool particles;
+  };
+  const Case cases[] = {{2, 0, false}, {5, 2, false}, {7, 1, false}, {3, 0, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sector);
+    PlayerPrefs::SetInt("SpinAvail", 0);
+    const int before = cash();
+    w.wheel->spinning = true;
+    w.wheel->SetSelectedReward(c.sector);
+    w.wheel->StartCoroutine("ShowHideParticles");
+    EXPECT_EQ(w.particles->activeSelf(), c.particles);
+    if (c.particles) {
+      tw.StepSeconds(2.4f);
+      EXPECT_EQ(cash(), before);
+      EXPECT_TRUE(w.wheel->spinning);
+      tw.StepSeconds(0.2f);
+      EXPECT_FALSE(w.particles->activeSelf());
+    }
+    EXPECT_EQ(cash(), before + kPrizes[c.sector]);
+    EXPECT_EQ(PlayerPrefs::GetInt("SpinAvail"), c.spinsAdded);
+    EXPECT_FALSE(w.wheel->spinning);
+    EXPECT_TRUE(w.spin->interactable);
+    EXPECT_TRUE(w.back->activeSelf());
+  }
+}
+
+TEST_F(FortuneWheelTest, the_pointer_label_names_special_sectors_only_while_spinning) {
+  struct Case {
+    int value;
+    bool spinning;
+    const char* label;
+    int index;
+  };
+  const Case cases[] = {
+      {5, true, "Double Reward", 5}, {2, true, "Duck", 2},    {7, true, "Free Spin", 7},
+      {11, true, "1,000", 11},       {40, true, "1,000", 11},  // limited to the last prize
+      {-3, true, "100", 0},          {5, false, "", 5},
+  };
+  for (const Case& c : cases) {
+    w.wheel->spinning = c.spinning;
+    w.wheel->SetSelectedReward(c.value);
+    EXPECT_EQ(w.selected->text, c.label) << c.value;
+    EXPECT_EQ(w.wheel->SelectedReward(), c.index) << c.value;
+  }
+  w.wheel->spinning = false;
+}
+
+TEST_F(FortuneWheelTest, no_second_turn_while_the_wheel_turns) {
+  ASSERT_TRUE(w.spin->Click());
+  tw.StepSeconds(0.5f);
+  EXPECT_FALSE(w.spin->Click());  // not pressable during a turn
+  PlayerPrefs::SetInt("SpinAvail", 3);
+  w.wheel->Spin1();  // a video that ends late, during the turn
+  tw.StepSeconds(0.1f);
+  EXPECT_TRUE(w.wheel->spinning);
+  int payouts = 0;
+  int last = cash();
+  for (int i = 0; i < 200 && (w.wheel->spinning || !w.spin->interactable); ++i) {
+    tw.StepSeconds(0.1f);
+    if (cash() != last) ++payouts, last = cash();
+  }
+  EXPECT_LE(payouts, 1);
+  EXPECT_FALSE(w.wheel->spinning);
+  tw.StepSeconds(12);
+  EXPECT_FALSE(w.wheel->spinning);  // nothing queued
+}
+
+TEST_F(FortuneWheelTest,
+       with_no_spins_left_a_watched_video_pays_the_turn_and_a_declined_one_nothing) {
+  struct Case {
+    RewardedOutcome outcome;
+    bool spins;
+  };
+  const Case cases[] = {{RewardedOutcome::Complete, true},
+                        {RewardedOutcome::Close, false},
+                        {RewardedOutcome::Fail, false},
+                        {RewardedOutcome::Unavailable, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<int>(c.outcome));
+    PlayerPrefs::SetInt("SpinAvail", 0);
+    tw.ads().settings.rewarded = c.outcome;
+    const int requests = tw.ads().rewardedRequests;
+    w.wheel->onClickSpinNow();
+    EXPECT_EQ(PlayerPrefs::GetInt("SpinAvail"), 0);
+    EXPECT_EQ(tw.ads().rewardedRequests, requests + (c.outcome != RewardedOutcome::Unavailable));
+    tw.StepSeconds(0.7f);
+    EXPECT_EQ(w.wheel->spinning, c.spins);
+    RunUntilIdle();
+  }
+}
+
+TEST_F(FortuneWheelTest, a_cost_above_the_cash_spends_the_spin_without_a_turn_unless_it_is_free) {
+  Destroy(w.wheel->gameObject);
+  tw.StepFrames(1);
+  w = BuildWheel(kPrizes, 1'000'000);
+  tw.StepFrames(2);
+  PlayerPrefs::SetInt("SpinAvail", 1);
+  w.wheel->onClickSpinNow();
+  EXPECT_EQ(PlayerPrefs::GetInt("SpinAvail"), 0);
+  EXPECT_FALSE(w.wheel->spinning);
+  TimerForSpin::SetSpinActivated(true);  // a granted free spin ignores the cost
+  w.wheel->SpinAfterAd();
+  EXPECT_TRUE(w.wheel->spinning);
+  EXPECT_FALSE(TimerForSpin::isSpinActivated);
+}
+
+TEST_F(FortuneWheelTest, seven_prizes_leave_a_gap_of_51_degrees_per_sector) {
+  Destroy(w.wheel->gameObject);
+  tw.StepFrames(1);
+  w = BuildWheel({10, 20, 30, 40, 50, 60, 70});
+  tw.StepFrames(1);
+  EXPECT_EQ(w.wheel->anglePerReward, 51.0f);
+  EXPECT_EQ(w.wheel->wheelParts.size(), 7u);
+  Transform* parts = w.wheel->wheelPartsParent.get();
+  EXPECT_NEAR(parts->GetChild(3)->localEulerAngles().z, 360 - 153, 0.01);
+  auto* part = parts->GetChild(4)->gameObject->GetComponent<WheelPart>();
+  EXPECT_EQ(part->myIndex, 4);
+  EXPECT_EQ(part->valueText->text, "50");
+}
+
+TEST_F(FortuneWheelTest, ticks_play_on_five_sources_and_a_sixth_at_once_is_dropped) {
+  auto clip = AudioClip::Create("Tick", 1.0f);
+  w.config->tingSound = clip.get();
+  EXPECT_EQ(w.wheel->audSource.size(), 5u);
+  for (int i = 0; i < 6; ++i) w.wheel->PlayHitClip();
+  int playing = 0;
+  for (auto& src : w.wheel->audSource) playing += src->isPlaying();
+  EXPECT_EQ(playing, 5);
+  tw.StepSeconds(1.1f);
+  w.wheel->PlayHitClip();
+  playing = 0;
+  for (auto& src : w.wheel->audSource) playing += src->isPlaying();
+  EXPECT_EQ(playing, 1);
+}
+
+TEST_F(FortuneWheelTest, pegs_tick_as_they_pass_the_pointer) {
+  auto clip = AudioClip::Create("Tick", 0.01f);
+  w.config->tingSound = clip.get();
+  ASSERT_TRUE(w.spin->Click());
+  int ticks = 0;
+  for (int i = 0; i < 120; ++i) {
+    int before = 0;
+    for (auto& src : w.wheel->audSource) before += src->playId();
+    tw.StepFrames(1);
+    int after = 0;
+    for (auto& src : w.wheel->audSource) after += src->playId();
+    ticks += after - before;
+  }
+  EXPECT_GT(ticks, 3);
+}
+
+TEST_F(FortuneWheelTest, turns_and_duration_are_drawn_once_per_scene) {
+  EXPECT_GE(w.config->speedMultiplier, 4);
+  EXPECT_LE(w.config->speedMultiplier, 6);
+  EXPECT_GE(w.config->duration, 2);
+  EXPECT_LE(w.config->duration, 10);
+}
+
+TEST_F(FortuneWheelTest, pausing_the_app_mirrors_the_cash_under_the_currency_key) {
+  PlayerInventory::Instance->UpdateCash(1234);
+  tw.world().SendApplicationPause(true);
+  EXPECT_EQ(PlayerPrefs::GetInt("COINS_COUNT"), cash());
+}
+
+// The free-spin countdown.
+struct TimerForSpinTest : FortuneWheelTest {
+  void Reopen(double wallSeconds) {
+    tw.Restart();
+    tw.AdvanceWall(wallSeconds);
+    w = BuildWheel();
+    tw.StepFrames(1);
+  }
+};
+
+TEST_F(TimerForSpinTest, countdown_shows_hours_with_one_digit_and_grants_a_spin_after_24_h) {
+  EXPECT_EQ(w.timerText->text, "Next Free Spin: 23:59:59");
+  tw.Restart();  // stores the start of the wait
+  const DateTime started = DateTime::Now();
+  ASSERT_TRUE(PlayerPrefs::HasKey("TIMER_KEY"));
+  DateTime stored;
+  ASSERT_TRUE(DateTime::TryParse(PlayerPrefs::GetString("TIMER_KEY"), stored));
+  tw.AdvanceWall(24 * 3600.0 - 3723.5 - (started - stored).TotalSeconds());
+  w = BuildWheel();
+  tw.StepFrames(1);
+  EXPECT_EQ(w.timerText->text, "Next Free Spin: 1:02:03");
+  EXPECT_FALSE(TimerForSpin::isSpinActivated);
+
+  tw.AdvanceWall(3724);
+  tw.StepFrames(1);
+  EXPECT_EQ(w.timerText->text, "One Free Spin Available");
+  EXPECT_TRUE(TimerForSpin::isSpinActivated);
+  EXPECT_FALSE(w.timer->gameObject->activeSelf());
+  EXPECT_TRUE(w.spin->interactable);
+  EXPECT_EQ(PlayerPrefs::GetString("TIMER_KEY"), DateTime::Now().ToString());  // next wait begun
+}
+
+TEST_F(TimerForSpinTest, a_clock_far_forward_grants_one_free_spin_not_one_per_day) {
+  Reopen(0);
+  Reopen(10 * 86400.0);
+  EXPECT_TRUE(TimerForSpin::isSpinActivated);
+  const int avail = PlayerPrefs::GetInt("SpinAvail");
+  w.wheel->SpinAfterAd();  // the spin button bound to the free spin
+  EXPECT_TRUE(w.wheel->spinning);
+  EXPECT_EQ(PlayerPrefs::GetInt("SpinAvail"), avail);
+  EXPECT_TRUE(w.timer->gameObject->activeSelf());
+  tw.StepFrames(1);
+  EXPECT_FALSE(TimerForSpin::isSpinActivated);
+  EXPECT_EQ(w.timerText->text.rfind("Next Free Spin: 23:59:", 0), 0u);
+}
+
+TEST_F(TimerForSpinTest, an_unreadable_stored_time_grants_a_free_spin_at_once) {
+  tw.Restart();
+  PlayerPrefs::SetString("TIMER_KEY", "garbage");
+  w = BuildWheel();
+  tw.StepFrames(1);
+  EXPECT_EQ(tw.logs().Count("TIMER_KEY"), 1);
+  EXPECT_TRUE(TimerForSpin::isSpinActivated);
+  EXPECT_FALSE(w.timer->gameObject->activeSelf());
+  DateTime stored;
+  EXPECT_TRUE(DateTime::TryParse(PlayerPrefs::GetString("TIMER_KEY"), stored));
+}
+
 }  // namespace
 }  // namespace tv
