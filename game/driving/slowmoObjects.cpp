@@ -1,0 +1,7 @@
+#include "game/driving/slowmoObjects.h"
+
+namespace tv {
+
+void slowmoObjects::Reflect(Reflector<slowmoObjects>& r) { TV_FIELD(r, slowmo); }
+
+}  // namespace tv
