@@ -1,0 +1,14 @@
+#pragma once
+#include "engine/core/Component.h"
+
+namespace tv {
+
+// Keeps the car's spec panel turned towards the main camera.
+class UISpecsLookAt : public MonoBehaviour {
+  TV_CLASS(UISpecsLookAt, MonoBehaviour)
+ public:
+  static void Reflect(Reflector<UISpecsLookAt>&) {}
+  void Update() override;
+};
+
+}  // namespace tv
