@@ -14,10 +14,10 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/garage/UIManager.h"
 #include "game/monetisation/AdManager.h"
 #include "game/profile/PlayerInventory.h"
 #include "game/rewards/FortuneWheelConfig.h"
-#include "game/rewards/OtherScreens.h"
 #include "game/rewards/TimerForSpin.h"
 #include "game/rewards/WheelPart.h"
 #include "platform/analytics/Analytics.h"
@@ -260,7 +260,7 @@ void FortuneWheel::GivePrize() {
   StopAllCoroutines();
   spinning = false;
   if (PlayerInventory* inv = PlayerInventory::Instance.get()) inv->UpdateCash(Prize(_selectReward));
-  if (Gameplay) other_screens::Call("UIManager", "GetCash");
+  if (Gameplay && UIManager::Instance) UIManager::Instance->GetCash();
   if (spinButton) spinButton->interactable = true;
   if (backbtn) backbtn->SetActive(true);
   ChangeAdStatus();

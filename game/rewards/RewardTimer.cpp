@@ -10,10 +10,10 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/garage/UIManager.h"
 #include "game/monetisation/AdManager.h"
 #include "game/profile/PlayerInventory.h"
 #include "game/rewards/FortuneWheel.h"
-#include "game/rewards/OtherScreens.h"
 #include "platform/analytics/Analytics.h"
 
 namespace tv {
@@ -145,7 +145,9 @@ void RewardTimer::MarkCollected(int index) {
   if (GameObject* overlay = At(BlackClaimed, index)) overlay->SetActive(true);
 }
 
-void RewardTimer::GetCash() { other_screens::Call("UIManager", "GetCash"); }
+void RewardTimer::GetCash() {
+  if (UIManager::Instance) UIManager::Instance->GetCash();
+}
 
 void RewardTimer::Countdown(float step) {
   const TimeSpan span = currentDate - oldDate;

@@ -2,9 +2,9 @@
 
 #include "engine/core/World.h"
 #include "engine/physics/Collider.h"
+#include "game/gameplay/MiniGameController.h"
 #include "game/monetisation/AdManager.h"
 #include "game/rewards/MultiplierSegment.h"
-#include "game/rewards/OtherScreens.h"
 
 namespace tv {
 namespace {
@@ -49,14 +49,14 @@ void spin_reward_claim::OnTriggerEnter(Collider* other) {
 }
 
 // The result screen owns the earned cash: it multiplies, shows and pays it.
-void spin_reward_claim::Multiply(const char* op) {
-  other_screens::Call("MiniGameController", op);
+void spin_reward_claim::Multiply(void (MiniGameController::*times)()) {
+  if (MiniGameController* result = MiniGameController::Instance.get()) (result->*times)();
   StartClosing();
 }
 
-void spin_reward_claim::_2rew() { Multiply("_two_x"); }
-void spin_reward_claim::_3rew() { Multiply("_three_x"); }
-void spin_reward_claim::_1rew() { Multiply("_Four_x"); }
+void spin_reward_claim::_2rew() { Multiply(&MiniGameController::_two_x); }
+void spin_reward_claim::_3rew() { Multiply(&MiniGameController::_three_x); }
+void spin_reward_claim::_1rew() { Multiply(&MiniGameController::_Four_x); }
 
 void spin_reward_claim::StartClosing() {
   if (gameObject->activeInHierarchy())

@@ -4,6 +4,7 @@
 namespace tv {
 
 class AdManager;
+class MiniGameController;
 
 // The result screen's multiplier panel: the stopped arrow's trigger meets a segment ("2", "3",
 // "4"), lights it and offers a rewarded video that multiplies the cash earned in the run.
@@ -24,7 +25,7 @@ class spin_reward_claim : public MonoBehaviour {
   void _1rew();
 
  private:
-  void Multiply(const char* op);
+  void Multiply(void (MiniGameController::*times)());
   void StartClosing();
   Routine CloseAfterWait();
   Ref<GameObject> lit_;
