@@ -16,6 +16,8 @@ void TweenPlayer::Reflect(Reflector<TweenPlayer>& r) {
   r.Field("loops", &TweenPlayer::loops);
   r.Field("ignoreTimeScale", &TweenPlayer::ignoreTimeScale);
   r.Field("playOnStart", &TweenPlayer::playOnStart);
+  r.Field("from", &TweenPlayer::from);
+  r.Field("to", &TweenPlayer::to);
   r.Property("isPlaying", &TweenPlayer::isPlaying);
   r.Property("isPaused", &TweenPlayer::isPaused);
   r.Op("Play", &TweenPlayer::Play);
