@@ -12,13 +12,13 @@
 #include "app/HeadlessRunner.h"
 #include "app/qa/QaScriptPlayer.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/io/Application.h"
-#include "engine/core/Prefab.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Json.h"
-#include "engine/scene/SceneFile.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
 
@@ -167,6 +167,11 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
     return code == 0 ? 0 : 2;
   }
   if (a.check) return RunCheck(a, out);
+  // A name registered twice would make scene files and scripts reach the wrong member.
+  if (!ClassInfo::RegistrationErrors().empty()) {
+    for (const std::string& e : ClassInfo::RegistrationErrors()) std::cerr << "tarvolo: " << e << "\n";
+    return 1;
+  }
   if (!a.schema.empty()) return WriteSchema(a, out);
   if (!a.script.empty()) {
     if (!a.scene.empty() || a.frames) {

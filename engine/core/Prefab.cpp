@@ -78,6 +78,23 @@ void Pair(const GameObject* from, GameObject* to, Pairs& pairs) {
     if (match[i]) Pair(fch[i], match[i], pairs);
 }
 
+// References inside the copied tree point into the copy.
+Value Remap(const Value& v, const Pairs& pairs) {
+  if (KindOf(v) == ValueKind::Object) {
+    if (Object* o = std::get<ObjectRef>(v).get()) {
+      auto it = pairs.map.find(o->handle());
+      if (it != pairs.map.end()) return Value(ObjectRef(it->second));
+    }
+    return v;
+  }
+  if (KindOf(v) == ValueKind::List) {
+    ValueList l;
+    for (const Value& item : std::get<ValueList>(v).items) l.items.push_back(Remap(item, pairs));
+    return Value(std::move(l));
+  }
+  return v;
+}
+
 void CopyState(const Pairs& pairs) {
   for (auto& [source, target] : pairs.list) {
     if (auto* sg = dynamic_cast<const GameObject*>(source)) {
@@ -94,15 +111,17 @@ void CopyState(const Pairs& pairs) {
     if (dynamic_cast<const Transform*>(source)) continue;
     Object* from = const_cast<Object*>(source);
     for (const FieldInfo* f : source->GetType().AllFields()) {
-      Value v = f->get(from);
-      if (KindOf(v) == ValueKind::Object) {
-        // References inside the copied tree point into the copy.
-        if (Object* o = std::get<ObjectRef>(v).get()) {
-          auto it = pairs.map.find(o->handle());
-          if (it != pairs.map.end()) v = ObjectRef(it->second);
+      if (f->kind == ValueKind::Event) {
+        PersistentCalls calls = *f->calls(from);
+        for (PersistentCall& c : calls) {
+          c.target = std::get<ObjectRef>(Remap(Value(c.target), pairs));
+          c.argument = Remap(c.argument, pairs);
         }
+        *f->calls(target) = std::move(calls);
+        continue;
       }
-      f->set(target, v);
+      if (f->readOnly) continue;
+      f->set(target, Remap(f->get(from), pairs));
     }
   }
 }

@@ -23,9 +23,13 @@ struct IsVector<std::vector<T>> : std::true_type {
   using Item = T;
 };
 template <class T>
-concept IsAsset = requires { AssetTraits<T>::kType; };
+concept IsAsset = requires {
+  AssetTraits<T>::kType;
+};
 template <class T>
-concept IsEvent = requires(T& e) { e.persistentCallsRef(); };
+concept IsEvent = requires(T& e) {
+  e.persistentCallsRef();
+};
 
 // Kinds an event can be raised with and pass on to a binding.
 template <class T>
@@ -111,14 +115,12 @@ constexpr ValueKind ElemFor() {
 template <class A>
 Bare<A> FromValue(const Value& v) {
   using B = Bare<A>;
-  if constexpr (IsAsset<B>)
-  {
+  if constexpr (IsAsset<B>) {
     const AssetRef& a = std::get<AssetRef>(v);
     if (a.handle && a.handleType == AssetTraits<B>::kType)
       return *static_cast<const B*>(a.handle.get());
     return AssetTraits<B>::Load(a.path);
-  }
-  else if constexpr (IsVector<B>::value) {
+  } else if constexpr (IsVector<B>::value) {
     B out;
     for (const Value& item : std::get<ValueList>(v).items)
       out.push_back(FromValue<typename IsVector<B>::Item>(item));
@@ -182,7 +184,8 @@ class Reflector {
     if constexpr (detail::IsEvent<M>) {
       f.kind = ValueKind::Event;
       if constexpr (requires { typename M::Arg; }) {
-        if constexpr (detail::EventArgKind<typename M::Arg>()) f.eventArg = detail::KindFor<typename M::Arg>();
+        if constexpr (detail::EventArgKind<typename M::Arg>())
+          f.eventArg = detail::KindFor<typename M::Arg>();
       }
       f.calls = [member](Object* o) -> PersistentCalls* {
         return &(static_cast<T*>(o)->*member).persistentCallsRef();
@@ -205,6 +208,14 @@ class Reflector {
         static_cast<T*>(o)->*member = detail::FromValue<M>(c);
         return true;
       };
+      f.prepare = [kind = f.kind, elem = f.elem, cls = f.refClass](const Value& v, Value& out) {
+        Value c;
+        if (kind == ValueKind::List ? !detail::ConvertList(v, elem, cls, c)
+                                    : !detail::ConvertArg(v, kind, cls, c))
+          return false;
+        out = detail::ToValue(detail::FromValue<M>(c));
+        return true;
+      };
       ci_.AddField(std::move(f));
       return *this;
     }
@@ -218,6 +229,7 @@ class Reflector {
     if (f) {
       f->kind = ValueKind::Asset;
       f->assetType = assetType;
+      f->prepare = nullptr;
       f->get = [member](Object* o) { return Value(AssetRef{static_cast<T*>(o)->*member}); };
       f->set = [member](Object* o, const Value& v) {
         Value c;

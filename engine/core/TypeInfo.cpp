@@ -87,7 +87,8 @@ const ClassInfo* ClassInfo::FindByName(const std::string& name) {
 namespace detail {
 void RegisterClassName(ClassInfo* info) {
   auto [it, fresh] = Names().emplace(info->name(), info);
-  if (!fresh && it->second != info) Errors().push_back("class " + info->name() + " registered twice");
+  if (!fresh && it->second != info)
+    Errors().push_back("class " + info->name() + " registered twice");
 }
 
 Object* ResolveObjectArg(Object* o, const ClassInfo& want) {

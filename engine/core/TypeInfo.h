@@ -25,6 +25,9 @@ struct FieldInfo {
   bool readOnly = false;                // a property without a setter: shown, never set by data
   std::function<Value(Object*)> get;
   std::function<bool(Object*, const Value&)> set;  // false: wrong kind or read-only
+  // Converts a value once into the form `set` takes fastest (an asset loaded, with its handle),
+  // so a blueprint built many times converts it only when it is compiled.
+  std::function<bool(const Value&, Value&)> prepare;
   // Event fields: the bindings themselves, and the kind of value the event is raised with.
   std::function<PersistentCalls*(Object*)> calls;
   ValueKind eventArg = ValueKind::None;
@@ -94,31 +97,40 @@ struct IsRef<Ref<T>> : std::true_type {
 template <class T>
 class Reflector;
 
-// One ClassInfo per class, built on first use from T::Reflect.
+namespace detail {
+template <class T>
+ClassInfo*& TypeSlot() {
+  static ClassInfo* slot = nullptr;
+  return slot;
+}
+}  // namespace detail
+
+// One ClassInfo per class, built on first use from T::Reflect. The record is in its slot before
+// Reflect runs, so a class may name itself (a Ref to its own kind) while registering.
 template <class T>
 const ClassInfo& TypeOf() {
-  static ClassInfo* info = [] {
-    const ClassInfo* base = nullptr;
-    if constexpr (!std::is_same_v<typename T::BaseClass, void>)
-      base = &TypeOf<typename T::BaseClass>();
-    auto* ci = new ClassInfo(T::kTypeName, base);
-    // A hook not overridden still has the type of the base's member pointer.
-    if constexpr (requires { &T::Update; }) {
-      ci->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
-      ci->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
-      ci->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
-    }
-    if constexpr (std::is_base_of_v<Component, T>) {
-      ci->isComponent = true;
-      if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
-        ci->create = []() -> Component* { return new T(); };
-    }
-    Reflector<T> r(*ci);
-    T::Reflect(r);
-    detail::RegisterClassName(ci);
-    return ci;
-  }();
-  return *info;
+  ClassInfo*& slot = detail::TypeSlot<T>();
+  if (slot) return *slot;
+  const ClassInfo* base = nullptr;
+  if constexpr (!std::is_same_v<typename T::BaseClass, void>)
+    base = &TypeOf<typename T::BaseClass>();
+  auto* ci = new ClassInfo(T::kTypeName, base);
+  slot = ci;
+  // A hook not overridden still has the type of the base's member pointer.
+  if constexpr (requires { &T::Update; }) {
+    ci->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    ci->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    ci->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  }
+  if constexpr (std::is_base_of_v<Component, T>) {
+    ci->isComponent = true;
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+      ci->create = []() -> Component* { return new T(); };
+  }
+  Reflector<T> r(*ci);
+  T::Reflect(r);
+  detail::RegisterClassName(ci);
+  return *ci;
 }
 
 // Declares a component class to the registry: its name, its base, and GetType().

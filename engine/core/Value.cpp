@@ -12,7 +12,8 @@ ValueKind KindOf(const Value& v) { return static_cast<ValueKind>(v.index()); }
 bool ValueList::operator==(const ValueList& o) const {
   if (items.size() != o.items.size()) return false;
   for (size_t i = 0; i < items.size(); ++i)
-    if (!(static_cast<const ValueVariant&>(items[i]) == static_cast<const ValueVariant&>(o.items[i])))
+    if (!(static_cast<const ValueVariant&>(items[i]) ==
+          static_cast<const ValueVariant&>(o.items[i])))
       return false;
   return true;
 }

@@ -35,8 +35,8 @@ bool Separated(const Vector2* a, int na, const Vector2* b, int nb) {
 }  // namespace
 
 void Collider2D::Reflect(Reflector<Collider2D>& r) {
-  r.Field("isTrigger", &Collider2D::isTrigger);
-  r.Field("offset", &Collider2D::offset);
+  TV_FIELD(r, isTrigger);
+  TV_FIELD(r, offset);
 }
 
 Vector2 Collider2D::worldCenter() const {
@@ -61,9 +61,7 @@ void Collider2D::OnDisable() {
     if (Physics2D* p = w->FindService<Physics2D>()) p->Remove(this);
 }
 
-void CircleCollider2D::Reflect(Reflector<CircleCollider2D>& r) {
-  r.Field("radius", &CircleCollider2D::radius);
-}
+void CircleCollider2D::Reflect(Reflector<CircleCollider2D>& r) { TV_FIELD(r, radius); }
 
 float CircleCollider2D::worldRadius() const {
   const Vector3 s = glm::abs(transform->lossyScale());
@@ -85,7 +83,7 @@ int CircleCollider2D::Polygon(Vector2* out, int max) const {
   return n;
 }
 
-void BoxCollider2D::Reflect(Reflector<BoxCollider2D>& r) { r.Field("size", &BoxCollider2D::size); }
+void BoxCollider2D::Reflect(Reflector<BoxCollider2D>& r) { TV_FIELD(r, size); }
 
 bool BoxCollider2D::OverlapPoint(const Vector2& p) const {
   const Vector3 local = glm::inverse(transform->rotation()) *

@@ -6,8 +6,8 @@
 #include <set>
 
 #include "engine/anim/AnimationClip.h"
-#include "engine/core/Statics.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Statics.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Material.h"
@@ -85,7 +85,8 @@ void Clips(const Json& list, const std::string& file) {
       continue;
     }
     const std::string path = c["path"].get<std::string>();
-    const float length = c.contains("length") && c["length"].is_number() ? c["length"].get<float>() : 1.0f;
+    const float length =
+        c.contains("length") && c["length"].is_number() ? c["length"].get<float>() : 1.0f;
     Resources::Register<AudioClip>(path, AudioClip::Create(path, length));
   }
 }
@@ -160,10 +161,13 @@ void Animations(const Json& list, const std::string& file) {
 }  // namespace
 
 void RegisterResourceAssetTypes() {
-  AssetTypes::Register("Material", [](const std::string& p) { return Resources::Load<Material>(p) != nullptr; });
-  AssetTypes::Register("AudioClip", [](const std::string& p) { return Resources::Load<AudioClip>(p) != nullptr; });
-  AssetTypes::Register("AnimationClip",
-                       [](const std::string& p) { return Resources::Load<AnimationClip>(p) != nullptr; });
+  AssetTypes::Register(
+      "Material", [](const std::string& p) { return Resources::Load<Material>(p) != nullptr; });
+  AssetTypes::Register(
+      "AudioClip", [](const std::string& p) { return Resources::Load<AudioClip>(p) != nullptr; });
+  AssetTypes::Register("AnimationClip", [](const std::string& p) {
+    return Resources::Load<AnimationClip>(p) != nullptr;
+  });
   AssetTypes::Register("Sprite", [](const std::string& p) { return Sprites().count(p) != 0; });
 }
 

@@ -10,8 +10,7 @@ std::map<std::string, std::function<bool(const std::string&)>>& Table() {
 }
 }  // namespace
 
-void AssetTypes::Register(const std::string& type,
-                          std::function<bool(const std::string&)> exists) {
+void AssetTypes::Register(const std::string& type, std::function<bool(const std::string&)> exists) {
   Table()[type] = std::move(exists);
 }
 

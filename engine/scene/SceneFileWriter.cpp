@@ -86,10 +86,10 @@ Json Object_(const GameObject* go, const Paths& paths) {
   if (go->layer() != 0) j["layer"] = go->layer();
   if (!go->activeSelf()) j["active"] = false;
   const Transform* t = go->transform();
-  j["transform"] = Json{{"position", Vec(t->localPosition())},
-                        {"rotation", ValueToJson(Value(t->localRotation()),
-                                                 [](Object*) { return std::string(); })},
-                        {"scale", Vec(t->localScale())}};
+  j["transform"] = Json{
+      {"position", Vec(t->localPosition())},
+      {"rotation", ValueToJson(Value(t->localRotation()), [](Object*) { return std::string(); })},
+      {"scale", Vec(t->localScale())}};
   Json comps = Json::array();
   for (auto& c : go->components()) {
     if (c.get() == t) continue;

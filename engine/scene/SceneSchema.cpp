@@ -57,18 +57,18 @@ Json ComponentSchemas(Json& defs) {
       for (auto& [name, op] : k->ownOps())
         if (!ops.contains(name)) ops[name] = KindName(op.arg);
     const std::string def = "class." + cls->name();
-    defs[def] = Json{{"type", "object"},
-                     {"properties",
-                      {{"class", {{"const", cls->name()}}},
-                       {"index", {{"type", "integer"}, {"minimum", 0}}},
-                       {"add", {{"type", "boolean"}}},
-                       {"fields", {{"type", "object"},
-                                   {"properties", props},
-                                   {"additionalProperties", false}}}}},
-                     {"required", {"class"}},
-                     {"additionalProperties", false},
-                     // What a binding to this class may call, with each argument's kind.
-                     {"x-operations", ops}};
+    defs[def] =
+        Json{{"type", "object"},
+             {"properties",
+              {{"class", {{"const", cls->name()}}},
+               {"index", {{"type", "integer"}, {"minimum", 0}}},
+               {"add", {{"type", "boolean"}}},
+               {"fields",
+                {{"type", "object"}, {"properties", props}, {"additionalProperties", false}}}}},
+             {"required", {"class"}},
+             {"additionalProperties", false},
+             // What a binding to this class may call, with each argument's kind.
+             {"x-operations", ops}};
     any.push_back(Ref(def));
   }
   return any;
@@ -77,19 +77,16 @@ Json ComponentSchemas(Json& defs) {
 
 Json Schema() {
   Json defs = Json::object();
-  defs["colour"] = Json{{"anyOf",
-                         {{{"type", "array"},
-                           {"items", {{"type", "number"}}},
-                           {"minItems", 3},
-                           {"maxItems", 4}},
-                          {{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}}}}};
-  defs["reference"] = Json{
-      {"anyOf",
-       {{{"type", "null"}},
-        {{"type", "object"},
-         {"properties", {{"ref", {{"type", "string"}}}}},
-         {"required", {"ref"}},
-         {"additionalProperties", false}}}}};
+  defs["colour"] =
+      Json{{"anyOf",
+            {{{"type", "array"}, {"items", {{"type", "number"}}}, {"minItems", 3}, {"maxItems", 4}},
+             {{"type", "string"}, {"pattern", "^#([0-9a-fA-F]{6}|[0-9a-fA-F]{8})$"}}}}};
+  defs["reference"] = Json{{"anyOf",
+                            {{{"type", "null"}},
+                             {{"type", "object"},
+                              {"properties", {{"ref", {{"type", "string"}}}}},
+                              {"required", {"ref"}},
+                              {"additionalProperties", false}}}}};
   defs["asset"] = Json{{"type", "object"},
                        {"properties", {{"asset", {{"type", "string"}}}}},
                        {"required", {"asset"}},
@@ -110,10 +107,10 @@ Json Schema() {
                            {"dynamic", {{"type", "boolean"}}}}},
                          {"required", {"target", "op"}},
                          {"additionalProperties", false}}}};
-  defs["transform"] = Json{{"type", "object"},
-                           {"properties",
-                            {{"position", Numbers(3)}, {"rotation", Numbers(3)}, {"scale", Numbers(3)}}},
-                           {"additionalProperties", false}};
+  defs["transform"] = Json{
+      {"type", "object"},
+      {"properties", {{"position", Numbers(3)}, {"rotation", Numbers(3)}, {"scale", Numbers(3)}}},
+      {"additionalProperties", false}};
   defs["rect"] = Json{{"type", "object"},
                       {"properties",
                        {{"anchorMin", Numbers(2)},
@@ -123,18 +120,17 @@ Json Schema() {
                         {"position", Numbers(2)}}},
                       {"additionalProperties", false}};
   defs["component"] = Json{{"anyOf", ComponentSchemas(defs)}};
-  defs["modification"] =
-      Json{{"type", "object"},
-           {"properties",
-            {{"path", {{"type", "string"}}},
-             {"name", {{"type", "string"}}},
-             {"tag", {{"type", "string"}}},
-             {"layer", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}},
-             {"active", {{"type", "boolean"}}},
-             {"transform", Ref("transform")},
-             {"rect", Ref("rect")},
-             {"components", {{"type", "array"}, {"items", Ref("component")}}}}},
-           {"additionalProperties", false}};
+  defs["modification"] = Json{{"type", "object"},
+                              {"properties",
+                               {{"path", {{"type", "string"}}},
+                                {"name", {{"type", "string"}}},
+                                {"tag", {{"type", "string"}}},
+                                {"layer", {{"type", "integer"}, {"minimum", 0}, {"maximum", 31}}},
+                                {"active", {{"type", "boolean"}}},
+                                {"transform", Ref("transform")},
+                                {"rect", Ref("rect")},
+                                {"components", {{"type", "array"}, {"items", Ref("component")}}}}},
+                              {"additionalProperties", false}};
   defs["object"] = Json{{"type", "object"},
                         {"properties",
                          {{"name", {{"type", "string"}}},

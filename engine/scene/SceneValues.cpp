@@ -4,8 +4,8 @@
 
 #include <charconv>
 #include <cmath>
-#include <string>
 #include <limits>
+#include <string>
 
 #include "engine/core/Object.h"
 #include "engine/core/Prefab.h"

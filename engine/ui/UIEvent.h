@@ -13,7 +13,6 @@ namespace tv {
 
 class Object;
 
-
 namespace detail {
 // Raises one binding. A target that was destroyed is skipped quietly; a binding that never had a
 // target, or names an unknown operation, logs one error.
