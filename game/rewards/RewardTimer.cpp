@@ -165,7 +165,13 @@ void RewardTimer::Check() {
   if (PlayerPrefs::GetInt("Day0") == 1) {
     if (!due) return;
     timeRemaining = 0;
-    if (PlayerPrefs::GetInt("clicked") == 1) return;
+    if (PlayerPrefs::GetInt("clicked") == 1) {
+      // Already advanced (perhaps by an earlier visit of the menu that was open when the day came
+      // due): offer it again, or a day 7 that start-up does not offer could never be claimed.
+      const int day = PlayerPrefs::GetInt("lastClaimedDay");
+      if (day <= 6) OfferDay(day);
+      return;
+    }
     const int next = PlayerPrefs::GetInt("lastClaimedDay") + 1;
     PlayerPrefs::SetInt("lastClaimedDay", next);
     if (next <= 6) OfferDay(next);

@@ -204,6 +204,22 @@ TEST_F(RewardTimerTest, a_week_of_claims_pays_each_day_grants_the_car_and_starts
   EXPECT_EQ(menu.offeredCount(), 1);
 }
 
+TEST_F(RewardTimerTest, a_day_that_came_due_while_the_menu_was_open_is_offered_again_next_visit) {
+  for (int day = 0; day < 6; ++day) {
+    if (day > 0) Reopen(kDay);
+    ClaimAndDecline(day);
+  }
+  tw.AdvanceWall(kDay);
+  tw.StepFrames(2);  // day 7 comes due while the menu is open
+  EXPECT_TRUE(menu.offered(6));
+  Reopen(60);
+  EXPECT_FALSE(menu.panel->activeSelf());  // day 7 still waits for the player
+  EXPECT_TRUE(menu.offered(6));
+  EXPECT_EQ(PlayerPrefs::GetInt("lastClaimedDay"), 6);  // advanced once
+  ClaimAndDecline(6);
+  EXPECT_TRUE(PlayerInventory::Instance->IsCarBought("Car_Charger(Clone)"));
+}
+
 TEST_F(RewardTimerTest, a_clock_set_back_before_the_claim_offers_nothing_until_a_day_past_it) {
   ClaimAndDecline(0);
   Reopen(-3 * kDay);
