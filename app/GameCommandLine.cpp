@@ -98,11 +98,11 @@ int WriteSchema(const Args& a, std::ostream& out) {
 }
 
 int RunGame(const Args& a, std::ostream& out) {
-  DataFolder::Set(DataFolder::Resolve(
-      a.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.dataDir)));
+  const std::filesystem::path dir = DataFolder::Resolve(
+      a.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.dataDir));
   // Headless runs repeat exactly; the game itself plays differently each time unless told.
   const uint32_t seed = a.seed ? *a.seed : a.headless ? 0u : std::random_device{}();
-  HeadlessRunner runner(a.fps, seed);
+  HeadlessRunner runner(a.fps, seed, {}, dir);
   runner.device().launchBrowser = !a.headless;
   runner.SetRealWallClock(!a.headless);
   runner.StartWorld();

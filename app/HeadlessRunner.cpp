@@ -5,55 +5,48 @@
 #include "content/Game.h"
 #include "content/scenes/AppLifetime.h"
 #include "engine/core/World.h"
-#include "engine/io/Application.h"
 #include "engine/io/Debug.h"
-#include "engine/io/Random.h"
 #include "engine/scene/SceneManager.h"
-#include "platform/analytics/Analytics.h"
 
 namespace tv {
 namespace fs = std::filesystem;
 
-HeadlessRunner::HeadlessRunner(int fps, uint32_t seed, std::function<void()> install)
-    : fps_(fps < 1 ? 60 : fps), seed_(seed), install_(std::move(install)) {
-  Analytics::AddSink(&analyticsFile_);
-  Application::SetDevice(&device_);
+HostOptions HeadlessRunner::Options(uint32_t seed, std::function<void()> install,
+                                    std::filesystem::path dataDir) {
+  HostOptions o;
+  o.dataDir = std::move(dataDir);
+  o.seed = seed;
+  o.install = install ? std::move(install) : std::function<void()>(InstallGame);
+  return o;
 }
 
-HeadlessRunner::~HeadlessRunner() {
-  world_.reset();
-  Analytics::RemoveSink(&analyticsFile_);
-  if (Application::device() == &device_) Application::SetDevice(nullptr);
-}
+HeadlessRunner::HeadlessRunner(int fps, uint32_t seed, std::function<void()> install,
+                               std::filesystem::path dataDir)
+    : fps_(fps < 1 ? 60 : fps), host_(Options(seed, std::move(install), std::move(dataDir))) {}
+
+HeadlessRunner::~HeadlessRunner() = default;
 
 void HeadlessRunner::StartWorld() {
-  world_.reset();
-  Random::InitState(seed_);
-  world_ = std::make_unique<World>(&clock_);
-  Application::SetDevice(&device_);
-  if (install_)
-    install_();
-  else
-    InstallGame();
+  host_.StartWorld();
   lifetimeObjectsBuilt_ = false;
 }
 
 bool HeadlessRunner::Restart() {
-  Application::NotifyQuit();
-  StartWorld();
+  host_.Restart();
+  lifetimeObjectsBuilt_ = false;
   return Start();
 }
 
 void HeadlessRunner::Frame() {
   if (beforeFrame_) beforeFrame_();
-  if (realWall_) clock_.SetWallTicks(RealClock().LocalWallTicks());
-  clock_.Advance(frameSeconds());
-  world_->Frame();
+  if (realWall_) clock().SetWallTicks(RealClock().LocalWallTicks());
+  clock().Advance(frameSeconds());
+  world().Frame();
 }
 
 void HeadlessRunner::SetRealWallClock(bool on) {
   realWall_ = on;
-  if (on) clock_.SetWallTicks(RealClock().LocalWallTicks());
+  if (on) clock().SetWallTicks(RealClock().LocalWallTicks());
 }
 
 void HeadlessRunner::RunFrames(long n) {
@@ -78,10 +71,10 @@ bool HeadlessRunner::LoadAndSettle(int buildIndex) {
   }
   // The first scene builds the profile and the shared car record; a run that goes straight to
   // another scene needs them too, in the persistent scene where they would end up anyway.
-  if (buildIndex != 0 && !lifetimeObjectsBuilt_) BuildAppLifetimeObjects(world_->persistentScene());
+  if (buildIndex != 0 && !lifetimeObjectsBuilt_) BuildAppLifetimeObjects(world().persistentScene());
   lifetimeObjectsBuilt_ = true;
 
-  const std::string name = world_->buildList()[static_cast<size_t>(buildIndex)].name;
+  const std::string name = world().buildList()[static_cast<size_t>(buildIndex)].name;
   bool loaded = false;
   const int id = SceneManager::AddSceneLoaded([&](Scene& s, LoadSceneMode) {
     if (s.name() == name) loaded = true;

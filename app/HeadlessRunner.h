@@ -6,20 +6,21 @@
 #include <string>
 
 #include "engine/time/Clock.h"
-#include "platform/analytics/JsonLinesAnalyticsSink.h"
 #include "platform/device/DesktopDevice.h"
+#include "platform/host/Host.h"
 
 namespace tv {
 
 class World;
 
-// The game without a window: a world on a manual clock that moves 1/fps seconds per frame, so
-// every run of the same input is the same. The data folder must be set (DataFolder::Set) before
-// the first world starts. Used by the executable and by the QA script player.
+// The game without a window: a host's world on its manual clock, moved 1/fps seconds per frame,
+// so every run of the same input is the same. Used by the executable and by the QA script player.
 class HeadlessRunner {
  public:
   // `install` registers the build list and blueprints in each new world; null: the game's.
-  explicit HeadlessRunner(int fps = 60, uint32_t seed = 0, std::function<void()> install = {});
+  // `dataDir` empty: the usual data folder.
+  explicit HeadlessRunner(int fps = 60, uint32_t seed = 0, std::function<void()> install = {},
+                          std::filesystem::path dataDir = {});
   ~HeadlessRunner();  // tears the world down without quit events, as a killed process would
   HeadlessRunner(const HeadlessRunner&) = delete;
   HeadlessRunner& operator=(const HeadlessRunner&) = delete;
@@ -46,22 +47,21 @@ class HeadlessRunner {
   // first scene. Unknown name: the engine's one logged error, false.
   bool LoadScene(const std::string& name);
 
-  World& world() { return *world_; }
-  ManualClock& clock() { return clock_; }
-  DesktopDevice& device() { return device_; }
+  World& world() { return host_.world(); }
+  ManualClock& clock() { return host_.manualClock(); }
+  DesktopDevice& device() { return host_.device(); }
+  Host& host() { return host_; }
   int fps() const { return fps_; }
   double frameSeconds() const { return 1.0 / fps_; }
 
  private:
   bool LoadAndSettle(int buildIndex);
 
+  static HostOptions Options(uint32_t seed, std::function<void()> install,
+                             std::filesystem::path dataDir);
+
   int fps_;
-  uint32_t seed_;
-  std::function<void()> install_;
-  ManualClock clock_;
-  DesktopDevice device_;
-  JsonLinesAnalyticsSink analyticsFile_;
-  std::unique_ptr<World> world_;
+  Host host_;
   bool lifetimeObjectsBuilt_ = false;
   bool realWall_ = false;
   std::function<void()> beforeFrame_;

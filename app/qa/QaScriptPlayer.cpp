@@ -150,19 +150,16 @@ int QaScriptPlayer::RunText(std::string_view script) {
     }
   }
   dataFolder_ = dir;
-  DataFolder::Set(dir);
   Debug::SetStderr(options_.logToStderr);
   log_.clear();
   if (logSink_ < 0)
     logSink_ = Debug::AddSink([this](LogLevel, std::string_view line) { log_.emplace_back(line); });
 
-  // The outside world starts the same for every script.
-  Analytics::memory().Clear();
-  AdSimulator::Get().Reset();
-  OsBridge::Get().Clear();
+  // The outside world (ad answers, analytics, OS bridge records) starts the same for every script:
+  // the runner's host resets it.
   expectations_ = 0;
   drive_.Reset();
-  runner_ = std::make_unique<HeadlessRunner>(options_.fps, options_.seed, options_.install);
+  runner_ = std::make_unique<HeadlessRunner>(options_.fps, options_.seed, options_.install, dir);
   runner_->device().SetOnline(true);
   runner_->SetBeforeFrame([this] { drive_.BeforeFrame(); });
   runner_->StartWorld();

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/scene/SceneFile.h"
+#include "engine/scene/SceneManager.h"
 #include "game/profile/PlayerInventory.h"
 
 namespace tv {
@@ -18,7 +19,7 @@ void BuildAppLifetimeObjects(Scene& scene) {
   if (!scenefile::ReadFile(path, doc)) return;
   World::ConstructionScope scope;  // placed in `scene` before anything wakes
   for (GameObject* go : scenefile::BuildScene(doc, "scenes/AppLifetime.json"))
-    if (go->scene() != &scene) World::Current().Reparent(go, nullptr, &scene, -1);
+    if (go->scene() != &scene) SceneManager::MoveGameObjectToScene(go, &scene);
 }
 
 }  // namespace tv

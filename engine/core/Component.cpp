@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
+#include "engine/time/Time.h"
 
 namespace tv {
 
@@ -21,30 +22,32 @@ void Behaviour::Reflect(Reflector<Behaviour>& r) {
 void Behaviour::SetEnabled(bool e) {
   if (enabled_ == e) return;
   enabled_ = e;
-  if (World* w = World::TryCurrent()) w->OnEnabledChanged(this);
+  if (World* w = World::TryCurrent()) w->OnEnabledChanged({}, this);
 }
 
 void MonoBehaviour::Invoke(const std::string& method, float seconds) {
-  World::Current().Invoke(this, method, seconds, -1.0f);
+  World::Current().delayedCalls({}).Add(this, method, Time::time, seconds, -1.0f);
 }
 void MonoBehaviour::InvokeRepeating(const std::string& method, float first, float period) {
   if (period <= 0.0f) {
     Debug::LogError(fmt::format("InvokeRepeating of {}: the period must be above 0", method));
     return;
   }
-  World::Current().Invoke(this, method, first, period);
+  World::Current().delayedCalls({}).Add(this, method, Time::time, first, period);
 }
-void MonoBehaviour::CancelInvoke() { World::Current().CancelInvoke(this, nullptr); }
+void MonoBehaviour::CancelInvoke() { World::Current().delayedCalls({}).Cancel(this, nullptr); }
 void MonoBehaviour::CancelInvoke(const std::string& method) {
-  World::Current().CancelInvoke(this, &method);
+  World::Current().delayedCalls({}).Cancel(this, &method);
 }
-bool MonoBehaviour::IsInvoking() const { return World::Current().IsInvoking(this, nullptr); }
+bool MonoBehaviour::IsInvoking() const {
+  return World::Current().delayedCalls({}).IsInvoking(this, nullptr);
+}
 bool MonoBehaviour::IsInvoking(const std::string& method) const {
-  return World::Current().IsInvoking(this, &method);
+  return World::Current().delayedCalls({}).IsInvoking(this, &method);
 }
 
 Coroutine MonoBehaviour::StartCoroutine(Routine r) {
-  return World::Current().StartCoroutine(this, std::move(r));
+  return World::Current().routines({}).Start(this, std::move(r));
 }
 Coroutine MonoBehaviour::StartCoroutine(const std::string& method) {
   const OpInfo* op = GetType().FindOp(method);
@@ -55,8 +58,8 @@ Coroutine MonoBehaviour::StartCoroutine(const std::string& method) {
   }
   return StartCoroutine(op->makeRoutine(this));
 }
-void MonoBehaviour::StopCoroutine(Coroutine c) { World::Current().StopCoroutine(c); }
-void MonoBehaviour::StopAllCoroutines() { World::Current().StopAllCoroutines(this); }
+void MonoBehaviour::StopCoroutine(Coroutine c) { World::Current().routines({}).Stop(c); }
+void MonoBehaviour::StopAllCoroutines() { World::Current().routines({}).StopAll(this); }
 
 Value CallOperation(Object* target, const std::string& name, const Value& arg) {
   if (!target) {

@@ -31,6 +31,7 @@ class Component : public Object {
   const std::string& tag() const;
   bool CompareTag(const std::string& t) const;
 
+  // Defined in GameObject.h (the object's lookups); include it to use them.
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -121,5 +122,3 @@ class MonoBehaviour : public Behaviour {
 Value CallOperation(Object* target, const std::string& op, const Value& arg = Value{});
 
 }  // namespace tv
-
-#include "engine/core/GameObject.h"

@@ -25,7 +25,7 @@ GameObject::~GameObject() {
 }
 
 GameObject* GameObject::Create(const std::string& name, Transform* parent) {
-  return World::Current().CreateObject(name, parent);
+  return World::Current().CreateObject({}, name, parent);
 }
 
 Component* GameObject::AddComponent(const ClassInfo& cls) {
@@ -40,7 +40,7 @@ void GameObject::Attach(std::unique_ptr<Component> c) {
   raw->gameObject = this;
   raw->transform = transform_;
   components_.push_back(std::move(c));
-  World::Current().RegisterComponent(raw);
+  World::Current().RegisterComponent({}, raw);
 }
 
 Component* GameObject::GetComponent(const ClassInfo& cls) const {
@@ -52,7 +52,7 @@ Component* GameObject::GetComponent(const ClassInfo& cls) const {
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;
-  World::Current().OnActiveChanged(this);
+  World::Current().OnActiveChanged({}, this);
 }
 
 bool GameObject::IsDestroying() const {

@@ -1,5 +1,7 @@
 #include "engine/core/Object.h"
 
+#include <fmt/format.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -12,6 +14,8 @@ namespace {
 struct Slot {
   Object* ptr = nullptr;
   uint32_t gen = 1;
+  uint32_t endedGen = 0;  // the generation `ended` describes
+  std::string ended;
 };
 // Slot 0 is never used, so a default handle is null.
 std::vector<Slot>& Table() {
@@ -56,11 +60,26 @@ Object* Object::Resolve(ObjectHandle h) {
 
 void Object::Destroy(Object* obj, float delay) {
   if (!obj) return;
-  if (World* w = World::TryCurrent()) w->RequestDestroy(obj, delay);
+  if (World* w = World::TryCurrent()) w->RequestDestroy({}, obj, delay);
 }
 
-void DeadRefAccess(const char* type) {
-  Debug::LogError(std::string("Access through a dead ") + type + ": its target was destroyed");
+void Object::NoteEnd(const Object* o, std::string what) {
+  if (!o) return;
+  Slot& s = Table()[o->handle_.slot];
+  s.endedGen = o->handle_.gen;
+  s.ended = std::move(what);
+}
+
+std::string Object::DescribeDead(ObjectHandle h) {
+  auto& t = Table();
+  if (h.slot == 0 || h.slot >= t.size()) return "nothing";
+  const Slot& s = t[h.slot];
+  return s.endedGen == h.gen && !s.ended.empty() ? s.ended : "an object no longer known";
+}
+
+void DeadRefAccess(const char* type, ObjectHandle h) {
+  Debug::LogError(fmt::format("Access through a dead Ref<{}>: its target, {}, was destroyed", type,
+                              Object::DescribeDead(h)));
   std::abort();
 }
 

@@ -31,10 +31,15 @@ class Object {
 
   static Object* Resolve(ObjectHandle h);
 
+  // The world notes what each object was just before it frees it, so an access through a dead
+  // handle can say what it pointed at ("Rigidbody on 'Car'").
+  static void NoteEnd(const Object* o, std::string what);
+  static std::string DescribeDead(ObjectHandle h);
+
  private:
   ObjectHandle handle_;
 };
 
-[[noreturn]] void DeadRefAccess(const char* type);
+[[noreturn]] void DeadRefAccess(const char* type, ObjectHandle h);
 
 }  // namespace tv

@@ -22,7 +22,7 @@ class Ref {
   }
   T* operator->() const {
     T* p = get();
-    if (!p) DeadRefAccess(typeid_name());
+    if (!p) DeadRefAccess(TypeName(), h_);
     return p;
   }
   T& operator*() const { return *operator->(); }
@@ -34,7 +34,12 @@ class Ref {
   friend bool operator==(const Ref& a, std::nullptr_t) { return a.get() == nullptr; }
 
  private:
-  static const char* typeid_name() { return "Ref"; }
+  static const char* TypeName() {
+    if constexpr (requires { T::kTypeName; })
+      return T::kTypeName;
+    else
+      return "Object";
+  }
   ObjectHandle h_;
 };
 

@@ -138,7 +138,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   // Taken off its parent, an object stays in the scene it was in (a child of a persistent object
   // stays persistent); under a new parent it joins that parent's scene.
   Scene* scene = np ? np->scene() : gameObject->scene();
-  World::Current().Reparent(gameObject, np, scene, -1);
+  World::Current().Reparent({}, gameObject, np, scene, -1);
   if (worldPositionStays) {
     SetPosition(wp);
     SetRotation(wr);
@@ -198,7 +198,7 @@ int Transform::GetSiblingIndex() const {
 }
 
 void Transform::SetSiblingIndex(int index) {
-  World::Current().Reparent(gameObject, gameObject->parentObject(), gameObject->scene(), index);
+  World::Current().Reparent({}, gameObject, gameObject->parentObject(), gameObject->scene(), index);
 }
 
 void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }

@@ -4,18 +4,37 @@
 
 #include <algorithm>
 
-#include "engine/core/Statics.h"
 #include "engine/input/Input.h"
 #include "engine/io/Debug.h"
 #include "engine/io/PlayerPrefs.h"
-#include "engine/time/RoutineEntry.h"
 #include "engine/time/Time.h"
 
 namespace tv {
 namespace {
 World* g_current = nullptr;
-
 }  // namespace
+
+const char* FramePhaseName(FramePhase p) {
+  switch (p) {
+    case FramePhase::Input:
+      return "Input";
+    case FramePhase::FixedStep:
+      return "FixedStep";
+    case FramePhase::Update:
+      return "Update";
+    case FramePhase::DelayedCalls:
+      return "DelayedCalls";
+    case FramePhase::Routines:
+      return "Routines";
+    case FramePhase::LateUpdate:
+      return "LateUpdate";
+    case FramePhase::Render:
+      return "Render";
+    case FramePhase::EndOfFrame:
+      return "EndOfFrame";
+  }
+  return "?";
+}
 
 // Per-hook lists of components, sorted by execution order then creation. Components made during a
 // frame wait in `pending` and join at the next frame's start; dead ones leave at the frame's end.
@@ -74,7 +93,9 @@ struct World::Dispatch {
 };
 
 World::World(Clock* clock) : dispatch_(std::make_unique<Dispatch>()) {
-  if (g_current) Debug::LogError("A second world was created while one is current; it replaces it");
+  // The world below keeps its own time; this one starts from zero.
+  below_ = g_current;
+  belowTime_ = Time::Capture();
   g_current = this;
   if (!clock) {
     ownedClock_ = std::make_unique<RealClock>();
@@ -84,39 +105,60 @@ World::World(Clock* clock) : dispatch_(std::make_unique<Dispatch>()) {
   lastMono_ = clock_->MonotonicSeconds();
   startMono_ = lastMono_;
   Time::Reset();
-  persistent_ = std::make_unique<Scene>("DontDestroyOnLoad", -1, nextSceneHandle_++);
-  persistent_->loaded_ = true;
+  scenes_.persistent = std::make_unique<Scene>("DontDestroyOnLoad", -1, scenes_.nextHandle++);
+  scenes_.persistent->loaded_ = true;
   // Objects made before any load (tests, start-up code) live in an untitled scene that the first
   // single load replaces, not in the persistent one.
-  scenes_.push_back(std::make_unique<Scene>("Untitled", -1, nextSceneHandle_++));
-  scenes_.back()->loaded_ = true;
-  active_ = scenes_.back().get();
+  scenes_.loaded.push_back(std::make_unique<Scene>("Untitled", -1, scenes_.nextHandle++));
+  scenes_.loaded.back()->loaded_ = true;
+  scenes_.active = scenes_.loaded.back().get();
   PlayerPrefs::Load();
-}
-
-void World::DestroyAllRoutines() {
-  for (auto& r : routines_)
-    if (r->root) r->root.destroy();
-  routines_.clear();
 }
 
 World::~World() {
   // Routines first: their frames may hold references into the objects below.
-  DestroyAllRoutines();
-  for (auto& s : scenes_) UnloadSceneObjects(s.get());
-  UnloadSceneObjects(persistent_.get());
+  routines_.DestroyAll();
+  for (auto& s : scenes_.loaded) UnloadSceneObjects(s.get());
+  UnloadSceneObjects(scenes_.persistent.get());
   ProcessDestroys();
   // An OnDisable or OnDestroy above may have started one more.
-  DestroyAllRoutines();
-  scenes_.clear();
-  persistent_.reset();
+  routines_.DestroyAll();
+  invokes_.Clear();
+  scenes_.loaded.clear();
+  scenes_.persistent.reset();
+  servicesByPhase_.clear();
   services_.clear();
-  serviceOrder_.clear();
+  live_.clear();
   PlayerPrefs::Save();
-  PlayerPrefs::Reset();
-  RunStaticResets();
-  Time::Reset();
-  if (g_current == this) g_current = nullptr;
+  // Class-wide state is the host's to reset (platform/host/Host.h); the time is this world's.
+  if (g_current == this) {
+    g_current = below_;
+    Time::Install(belowTime_);
+  } else {
+    Debug::LogError("A world ended while a newer one is still alive");
+  }
+}
+
+void World::AddService(std::type_index type, std::unique_ptr<WorldService> s, FramePhase phase,
+                       int order) {
+  WorldService* raw = s.get();
+  services_.emplace(type, std::move(s));
+  auto at = std::find_if(servicesByPhase_.begin(), servicesByPhase_.end(), [&](const Placed& p) {
+    return p.phase != phase ? p.phase > phase : p.order > order;
+  });
+  if (at != servicesByPhase_.begin() && std::prev(at)->phase == phase &&
+      std::prev(at)->order == order)
+    Debug::LogError(
+        fmt::format("Two world services share place {} of phase {}", order, FramePhaseName(phase)));
+  servicesByPhase_.insert(at, {raw, phase, order});
+}
+
+void World::RunServices(FramePhase p) {
+  // By index: a service may make another one (which takes its place for the next frame).
+  for (size_t i = 0; i < servicesByPhase_.size(); ++i) {
+    const Placed placed = servicesByPhase_[i];
+    if (placed.phase == p) placed.service->Run(p);
+  }
 }
 
 World& World::Current() {
@@ -156,7 +198,50 @@ World::ConstructionScope::~ConstructionScope() {
 // ---- frame ----
 
 void World::Frame() {
+  if (g_current != this) {
+    Debug::LogError("Frame of a world that is not the current one; skipped");
+    return;
+  }
   inFrame_ = true;
+  EnterPhase(FramePhase::Input);
+  AdvanceClocks();
+  Input::BeginFrame();
+  RunServices(FramePhase::Input);
+  dispatch_->Merge();
+  RunStarts();
+
+  EnterPhase(FramePhase::FixedStep);
+  RunFixedSteps();
+
+  EnterPhase(FramePhase::Update);
+  dispatch_->Run<0>();
+  RunServices(FramePhase::Update);
+
+  EnterPhase(FramePhase::DelayedCalls);
+  invokes_.RunDue(Time::time);
+  RunServices(FramePhase::DelayedCalls);
+
+  EnterPhase(FramePhase::Routines);
+  routines_.Resume();
+  RunServices(FramePhase::Routines);
+
+  EnterPhase(FramePhase::LateUpdate);
+  dispatch_->Run<2>();
+  RunServices(FramePhase::LateUpdate);
+
+  EnterPhase(FramePhase::Render);
+  if (renderHook_) renderHook_();
+  RunServices(FramePhase::Render);
+
+  EnterPhase(FramePhase::EndOfFrame);
+  ProcessDestroys();
+  ProcessSceneLoads();
+  RunServices(FramePhase::EndOfFrame);
+  PlayerPrefs::SaveIfDirty();
+  inFrame_ = false;
+}
+
+void World::AdvanceClocks() {
   const double now = clock_->MonotonicSeconds();
   double udt = now - lastMono_;
   lastMono_ = now;
@@ -168,30 +253,6 @@ void World::Frame() {
   Time::time += udt * Time::timeScale;
   Time::realtimeSinceStartup = now - startMono_;
   Time::frameCount = ++frame_;
-  Input::BeginFrame();
-
-  dispatch_->Merge();
-  RunStarts();
-  RunFixedSteps();
-  dispatch_->Run<0>();
-  RunInvokes();
-  RunRoutines();
-  dispatch_->Run<2>();
-  if (renderHook_) renderHook_();
-  for (size_t i = 0; i < cameras_.size(); ++i) {
-    Component* cam = cameras_[i].get();
-    if (!cam || !cam->activeAndEnabled_) continue;
-    // By index: an OnPostRender may add a component.
-    const auto& comps = cam->gameObject->components();
-    for (size_t k = 0; k < comps.size(); ++k)
-      if (comps[k]->activeAndEnabled_) comps[k]->OnPostRender();
-  }
-  std::erase_if(cameras_, [](const Ref<Component>& r) { return !r; });
-  ProcessDestroys();
-  ProcessSceneLoads();
-  for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->EndOfFrame();
-  PlayerPrefs::SaveIfDirty();
-  inFrame_ = false;
 }
 
 void World::RunStarts() {
@@ -221,24 +282,17 @@ void World::RunFixedSteps() {
   while (fixedAccumulator_ + 1e-9 >= step) {
     fixedAccumulator_ -= step;
     dispatch_->Run<1>();
-    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->FixedStep();
+    RunServices(FramePhase::FixedStep);
   }
-}
-
-void World::AddCamera(Component* cam) {
-  for (auto& r : cameras_)
-    if (r.get() == cam) return;
-  cameras_.push_back(cam);
-}
-void World::RemoveCamera(Component* cam) {
-  std::erase_if(cameras_, [cam](const Ref<Component>& r) { return r.get() == cam; });
 }
 
 // ---- objects ----
 
-GameObject* World::CreateObject(const std::string& name, Transform* parent) {
-  Scene* scene = parent ? parent->gameObject->scene()
-                        : (building_ ? building_ : (active_ ? active_ : persistent_.get()));
+GameObject* World::CreateObject(EngineKey, const std::string& name, Transform* parent) {
+  Scene* scene =
+      parent ? parent->gameObject->scene()
+             : (scenes_.building ? scenes_.building
+                                 : (scenes_.active ? scenes_.active : scenes_.persistent.get()));
   auto go = std::unique_ptr<GameObject>(new GameObject(name, scene));
   GameObject* raw = go.get();
   auto t = std::make_unique<Transform>();
@@ -257,7 +311,7 @@ GameObject* World::CreateObject(const std::string& name, Transform* parent) {
   return raw;
 }
 
-void World::RegisterComponent(Component* c) {
+void World::RegisterComponent(EngineKey, Component* c) {
   c->seq_ = nextSeq_++;
   const ClassInfo& ci = c->GetType();
   if (ci.hasUpdate || ci.hasFixedUpdate || ci.hasLateUpdate) dispatch_->pending.push_back(c);
@@ -292,7 +346,7 @@ void World::Deactivated(Component* c) {
   c->OnDisable();
 }
 
-void World::OnActiveChanged(GameObject* go) {
+void World::OnActiveChanged(EngineKey, GameObject* go) {
   const bool parentActive = go->parent_ ? go->parent_->activeInHierarchy_ : true;
   SetActiveRecursive(go, parentActive);
 }
@@ -301,7 +355,7 @@ void World::SetActiveRecursive(GameObject* go, bool parentActive) {
   const bool now = parentActive && go->activeSelf_;
   if (now == go->activeInHierarchy_) return;
   go->activeInHierarchy_ = now;
-  if (!now) StopCoroutinesOf(go);
+  if (!now) routines_.StopOf(go);
   // Copy: callbacks may add components or children.
   std::vector<Ref<Component>> comps;
   comps.reserve(go->components_.size());
@@ -323,7 +377,7 @@ void World::SetActiveRecursive(GameObject* go, bool parentActive) {
     if (ch->parent_ == go) SetActiveRecursive(ch, go->activeInHierarchy_);
 }
 
-void World::OnEnabledChanged(Component* c) {
+void World::OnEnabledChanged(EngineKey, Component* c) {
   if (c->wakePending_ || c->destroyRequested_) return;
   if (c->enabledSelf())
     Wake(c);
@@ -331,7 +385,11 @@ void World::OnEnabledChanged(Component* c) {
     Deactivated(c);
 }
 
-void World::Reparent(GameObject* go, GameObject* newParent, Scene* newScene, int index) {
+void World::Reparent(EngineKey, GameObject* go, GameObject* newParent, Scene* newScene, int index) {
+  MoveToParent(go, newParent, newScene, index);
+}
+
+void World::MoveToParent(GameObject* go, GameObject* newParent, Scene* newScene, int index) {
   std::vector<std::unique_ptr<GameObject>>& from =
       go->parent_ ? go->parent_->children_ : go->scene_->roots_;
   auto it = std::find_if(from.begin(), from.end(), [go](auto& p) { return p.get() == go; });
@@ -356,7 +414,8 @@ void World::Reparent(GameObject* go, GameObject* newParent, Scene* newScene, int
   }
   SetActiveRecursive(go, newParent ? newParent->activeInHierarchy_ : true);
   if (oldParent != newParent)
-    for (size_t i = 0; i < serviceOrder_.size(); ++i) serviceOrder_[i]->OnReparented(go);
+    for (size_t i = 0; i < servicesByPhase_.size(); ++i)
+      servicesByPhase_[i].service->OnReparented(go);
 }
 
 void World::DontDestroyOnLoad(GameObject* go) {
@@ -366,13 +425,33 @@ void World::DontDestroyOnLoad(GameObject* go) {
         fmt::format("DontDestroyOnLoad only works for root objects; {} is a child", go->name()));
     return;
   }
-  if (go->scene_ == persistent_.get()) return;
-  Reparent(go, nullptr, persistent_.get(), -1);
+  if (go->scene_ == scenes_.persistent.get()) return;
+  MoveToParent(go, nullptr, scenes_.persistent.get(), -1);
+}
+
+bool World::MoveGameObjectToScene(GameObject* go, Scene* scene) {
+  if (!go || go->IsDestroying()) {
+    Debug::LogError("MoveGameObjectToScene: no live object to move");
+    return false;
+  }
+  if (go->parent_) {
+    Debug::LogError(fmt::format("MoveGameObjectToScene: {} is not a root object", go->name()));
+    return false;
+  }
+  const bool known = std::any_of(scenes_.loaded.begin(), scenes_.loaded.end(),
+                                 [scene](auto& s) { return s.get() == scene; });
+  if (!scene || (!known && scene != scenes_.persistent.get())) {
+    Debug::LogError(
+        fmt::format("MoveGameObjectToScene: {} can only go to a loaded scene", go->name()));
+    return false;
+  }
+  if (go->scene_ != scene) MoveToParent(go, nullptr, scene, -1);
+  return true;
 }
 
 void DontDestroyOnLoad(GameObject* go) { World::Current().DontDestroyOnLoad(go); }
 
-void World::RequestDestroy(Object* obj, float delay) {
+void World::RequestDestroy(EngineKey, Object* obj, float delay) {
   if (delay > 0.0f) {
     delayedDestroys_.push_back({obj->handle(), Time::time + delay});
     return;
@@ -402,7 +481,7 @@ void World::Teardown(GameObject* go) {
   Rec::Collect(go, all);
   for (GameObject* g : all) {
     g->destroyRequested_ = true;
-    StopCoroutinesOf(g);
+    routines_.StopOf(g);
   }
   std::vector<Ref<Component>> comps;
   for (GameObject* g : all)
@@ -428,10 +507,22 @@ void World::ForgetTree(GameObject* go) {
   dispatch_->dirty = true;
 }
 
+void World::CompactDispatch() { dispatch_->Compact(); }
+
+void World::NoteEnd(const Component* c) {
+  Object::NoteEnd(c, fmt::format("{} on '{}'", c->GetType().name(), c->gameObject->name()));
+}
+
+void World::NoteEndTree(const GameObject* g) {
+  Object::NoteEnd(g, fmt::format("GameObject '{}'", g->name()));
+  for (auto& c : g->components_) NoteEnd(c.get());
+  for (auto& ch : g->children_) NoteEndTree(ch.get());
+}
+
 void World::ProcessDestroys() {
   for (size_t i = 0; i < delayedDestroys_.size();) {
     if (delayedDestroys_[i].due <= Time::time) {
-      if (Object* o = Object::Resolve(delayedDestroys_[i].target)) RequestDestroy(o, 0.0f);
+      if (Object* o = Object::Resolve(delayedDestroys_[i].target)) RequestDestroy({}, o, 0.0f);
       delayedDestroys_.erase(delayedDestroys_.begin() + static_cast<std::ptrdiff_t>(i));
     } else {
       ++i;
@@ -454,7 +545,7 @@ void World::ProcessDestroys() {
       } else if (auto* c = dynamic_cast<Component*>(o)) {
         if (c->dead_) continue;
         // Its routines end while it is still whole: their frames may name it as they unwind.
-        if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) StopAllCoroutines(mb);
+        if (auto* mb = dynamic_cast<MonoBehaviour*>(c)) routines_.StopAll(mb);
         Deactivated(c);
         if (c->awoken_) c->OnDestroy();
         c->dead_ = true;
@@ -479,290 +570,13 @@ void World::ProcessDestroys() {
   // Components added to a dying object by its own OnDisable/OnDestroy go with it.
   for (auto& g : deadObjects) ForgetTree(g.get());
   dispatch_->Compact();
+  // What they were, for a later access through a dead Ref.
+  for (auto& c : deadComponents) NoteEnd(c.get());
+  for (auto& g : deadObjects) NoteEndTree(g.get());
   // Dispatch lists no longer name them; now they may go (and their Refs read null).
   deadComponents.clear();
   deadObjects.clear();
 }
-
-// ---- delayed calls ----
-
-namespace {
-bool HeapLater(const auto& a, const auto& b) {
-  return a.due != b.due ? a.due > b.due : a.seq > b.seq;
-}
-}  // namespace
-
-void World::Invoke(MonoBehaviour* target, const std::string& method, float delay, float period) {
-  const OpInfo* op = target->GetType().FindOp(method);
-  if (!op) {
-    Debug::LogError(
-        fmt::format("Invoke: {} has no operation {}", target->GetType().name(), method));
-    return;
-  }
-  if (op->arg != ValueKind::None) {
-    Debug::LogError(
-        fmt::format("Invoke: {}.{} takes an argument", target->GetType().name(), method));
-    return;
-  }
-  invokes_.push_back({target, op, Time::time + std::max(0.0f, delay), period, ++invokeSeq_, false});
-  std::push_heap(invokes_.begin(), invokes_.end(),
-                 [](auto& a, auto& b) { return HeapLater(a, b); });
-}
-
-void World::CancelInvoke(MonoBehaviour* target, const std::string* method) {
-  for (auto& e : invokes_)
-    if (e.target.get() == target && (!method || e.op->name == *method)) e.cancelled = true;
-}
-
-bool World::IsInvoking(const MonoBehaviour* target, const std::string* method) const {
-  for (auto& e : invokes_)
-    if (!e.cancelled && e.target.get() == target && (!method || e.op->name == *method)) return true;
-  return false;
-}
-
-void World::RunInvokes() {
-  auto later = [](auto& a, auto& b) { return HeapLater(a, b); };
-  const unsigned long long seqLimit = invokeSeq_;  // calls scheduled now wait for the next frame
-  std::vector<InvokeEntry> again;
-  while (!invokes_.empty() && invokes_.front().due <= Time::time) {
-    std::pop_heap(invokes_.begin(), invokes_.end(), later);
-    InvokeEntry e = invokes_.back();
-    invokes_.pop_back();
-    if (e.seq > seqLimit) {
-      again.push_back(e);
-      continue;
-    }
-    MonoBehaviour* t = e.target.get();
-    if (e.cancelled || !t || t->destroyRequested_ || t->gameObject->IsDestroying()) continue;
-    if (e.period > 0) {
-      // Back in the heap before the call, so the call sees itself invoking and can cancel
-      // itself; its new number keeps it from running twice this frame.
-      InvokeEntry next = e;
-      next.due += e.period;
-      next.seq = ++invokeSeq_;
-      invokes_.push_back(next);
-      std::push_heap(invokes_.begin(), invokes_.end(), later);
-    }
-    e.op->call(t, Value{});
-  }
-  for (auto& e : again) {
-    invokes_.push_back(e);
-    std::push_heap(invokes_.begin(), invokes_.end(), later);
-  }
-}
-
-// ---- routines ----
-
-Coroutine World::StartCoroutine(MonoBehaviour* owner, Routine r) {
-  if (!r.valid()) return {};
-  if (!owner->gameObject->activeInHierarchy()) {
-    Debug::LogError(
-        fmt::format("Coroutine couldn't be started because the game object '{}' is inactive",
-                    owner->gameObject->name()));
-    return {};
-  }
-  auto e = std::make_unique<RoutineEntry>();
-  e->id = ++routineSeq_;
-  e->owner = owner;
-  e->ownerObject = owner->gameObject;
-  e->root = r.release();
-  e->current = e->root;
-  e->root.promise().entry = e.get();
-  RoutineEntry* raw = e.get();
-  routines_.push_back(std::move(e));
-  raw->running = true;
-  raw->current.resume();
-  raw->running = false;
-  if (raw->root.done() || raw->stopped) {
-    raw->root.destroy();
-    raw->root = {};
-    raw->finished = true;
-    return {};
-  }
-  return {raw, raw->id};
-}
-
-void World::StopCoroutine(Coroutine c) {
-  for (auto& e : routines_)
-    if (e->id == c.id && e.get() == c.entry) {
-      e->stopped = true;
-      if (!e->running && e->root) {
-        e->root.destroy();
-        e->root = {};
-        e->finished = true;
-      }
-    }
-}
-
-void World::StopAllCoroutines(const MonoBehaviour* owner) {
-  for (auto& e : routines_)
-    if (e->owner.get() == owner) StopCoroutine({e.get(), e->id});
-}
-
-void World::StopCoroutinesOf(const GameObject* go) {
-  for (auto& e : routines_)
-    if (e->ownerObject == go && !e->finished) StopCoroutine({e.get(), e->id});
-}
-
-void World::RunRoutines() {
-  const size_t n = routines_.size();
-  for (size_t i = 0; i < n; ++i) {
-    RoutineEntry* e = routines_[i].get();
-    if (e->finished) continue;
-    if (!e->owner || e->stopped) {
-      StopCoroutine({e, e->id});
-      continue;
-    }
-    bool ready = false;
-    switch (e->kind) {
-      case WaitKind::None:
-        ready = true;
-        break;
-      case WaitKind::Seconds:
-        ready = Time::time >= e->until;
-        break;
-      case WaitKind::Realtime:
-        ready = Time::realtimeSinceStartup >= e->until;
-        break;
-      case WaitKind::NextFrame:
-        ready = Time::frameCount > e->frame;
-        break;
-      case WaitKind::Until:
-        ready = !e->pred || e->pred();
-        break;
-    }
-    if (!ready) continue;
-    e->kind = WaitKind::None;
-    e->running = true;
-    e->current.resume();
-    e->running = false;
-    if (e->root.done() || e->stopped) {
-      e->root.destroy();
-      e->root = {};
-      e->finished = true;
-    }
-  }
-  std::erase_if(routines_, [](auto& e) { return e->finished; });
-}
-
-// ---- scenes ----
-
-std::vector<Scene*> World::LoadedScenes() const {
-  std::vector<Scene*> out;
-  for (auto& s : scenes_)
-    if (s->loaded_) out.push_back(s.get());
-  out.push_back(persistent_.get());
-  return out;
-}
-
-Scene* World::FindScene(const std::string& name) const {
-  for (auto& s : scenes_)
-    if (s->name_ == name) return s.get();
-  return nullptr;
-}
-
-bool World::SetActiveScene(Scene* s) {
-  if (!s || !s->loaded_ || s == persistent_.get()) return false;
-  active_ = s;
-  return true;
-}
-
-int World::AddSceneLoaded(std::function<void(Scene&, LoadSceneMode)> h) {
-  sceneLoaded_.emplace_back(nextHandlerId_, std::move(h));
-  return nextHandlerId_++;
-}
-void World::RemoveSceneLoaded(int id) {
-  std::erase_if(sceneLoaded_, [id](auto& p) { return p.first == id; });
-}
-
-void World::RequestLoad(std::shared_ptr<AsyncOperation> op) { loads_.push_back(std::move(op)); }
-
-void World::UnloadSceneObjects(Scene* s) {
-  std::vector<GameObject*> roots;
-  for (auto& r : s->roots_) roots.push_back(r.get());
-  for (GameObject* g : roots) RequestDestroy(g, 0.0f);
-}
-
-void World::UnloadScene(Scene* s) {
-  // What a dying object makes in its OnDisable/OnDestroy lands in this scene while it is still
-  // the active one; it goes with the scene, a few rounds at most.
-  for (int pass = 0; pass < 8 && !s->roots_.empty(); ++pass) {
-    UnloadSceneObjects(s);
-    ProcessDestroys();
-  }
-  if (!s->roots_.empty()) {
-    Debug::LogError(fmt::format(
-        "Scene {}: objects kept making new objects while it unloaded; dropped without OnDestroy",
-        s->name_));
-    for (auto& r : s->roots_) ForgetTree(r.get());
-    dispatch_->Compact();
-  }
-  s->loaded_ = false;
-  if (active_ == s) active_ = nullptr;
-  std::erase_if(scenes_, [s](auto& p) { return p.get() == s; });
-  if (!active_)
-    for (auto& o : scenes_)
-      if (o->loaded_) {
-        active_ = o.get();
-        break;
-      }
-}
-
-Scene* World::BuildScene(int buildIndex, LoadSceneMode mode) {
-  const BuildEntry& entry = buildList_[static_cast<size_t>(buildIndex)];
-  auto scene = std::make_unique<Scene>(entry.name, buildIndex, nextSceneHandle_++);
-  Scene* s = scene.get();
-  scenes_.push_back(std::move(scene));
-  Scene* prevBuilding = building_;
-  building_ = s;
-  {
-    ConstructionScope scope;
-    if (entry.build) entry.build(*s);
-    s->loaded_ = true;
-    if (mode == LoadSceneMode::Single || !active_) active_ = s;
-    building_ = prevBuilding;
-  }
-  auto handlers = sceneLoaded_;
-  for (auto& [id, h] : handlers) h(*s, mode);
-  return s;
-}
-
-void World::ProcessSceneLoads() {
-  if (loads_.empty()) return;
-  std::vector<std::shared_ptr<AsyncOperation>> current;
-  current.swap(loads_);
-  for (auto& op : current) {
-    if (op->isDone) continue;
-    if (op->unload) {
-      if (Scene* s = FindScene(op->sceneName)) UnloadScene(s);
-      op->progress = 1.0f;
-      op->isDone = true;
-      continue;
-    }
-    op->framesRun++;
-    const int needed = op->immediate ? 0 : asyncFrames_;
-    op->progress =
-        needed == 0 ? 0.9f : std::min(0.9f, 0.9f * static_cast<float>(op->framesRun) / needed);
-    if (op->framesRun < needed || !op->allowSceneActivation) {
-      loads_.push_back(op);
-      continue;
-    }
-    if (op->mode == LoadSceneMode::Single) {
-      // The old scenes go completely before the new builder runs.
-      std::vector<Scene*> old;
-      for (auto& s : scenes_) old.push_back(s.get());
-      for (Scene* s : old) UnloadScene(s);
-      active_ = nullptr;
-    }
-    BuildScene(op->buildIndex, op->mode);
-    op->progress = 1.0f;
-    op->isDone = true;
-  }
-}
-
-}  // namespace tv
-
-namespace tv {
 
 namespace {
 std::vector<Ref<Component>> ActiveComponents(const World& w) {

@@ -7,35 +7,87 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/DelayedCallQueue.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/RoutineScheduler.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Clock.h"
+#include "engine/time/Time.h"
 
 namespace tv {
 
 class Scene;
 class GameObject;
-struct RoutineEntry;
 
-// A facility that lives as long as a world and takes part in its frame (physics, audio, ...).
+// The named phases of a frame, in the order they run. Each is the world's own step first, then
+// the services of that phase (see below):
+//  Input         clocks (unscaled dt capped at maximumDeltaTime, deltaTime = unscaled x
+//                timeScale), the input state ages; then Start of every enabled component of an
+//                active object not started yet, so Start comes before any FixedUpdate or Update
+//  FixedStep     per fixedDeltaTime of game time: FixedUpdate on all, then the services (physics
+//                steps and delivers the step's events); time scale 0: no fixed steps
+//  Update        Update on all
+//  DelayedCalls  delayed calls by name that are due (game time)
+//  Routines      routines whose wait is over resume
+//  LateUpdate    LateUpdate on all
+//  Render        the render hook (a back end when plugged in), then the services (OnPostRender
+//                of the live cameras' objects)
+//  EndOfFrame    deferred destroys, then a requested scene load; then the services (ad answers
+//                handed to the main loop before a quit asked for this frame), then the changed
+//                preferences are handed to be written
+enum class FramePhase {
+  Input,
+  FixedStep,
+  Update,
+  DelayedCalls,
+  Routines,
+  LateUpdate,
+  Render,
+  EndOfFrame
+};
+const char* FramePhaseName(FramePhase p);
+
+// A facility that lives as long as a world and runs in one phase of its frame. Each service class
+// states its phase and its place in that phase (kPhase, kOrder), so the order never depends on
+// which service was used first. The places taken:
+//   FixedStep    0  PhysicsWorld      steps the bodies, delivers trigger and collision events
+//   FixedStep   10  Physics2D         2D overlaps
+//   Render       0  CameraPostRender  OnPostRender of every live camera's object
+//   EndOfFrame   0  AdCallbackQueue   the ad networks' answers that are due
+//   EndOfFrame  50  NavMeshWorld      baked navigation surfaces (no step)
+//   EndOfFrame 100  QuitAtEndOfFrame  a quit asked for during the frame (it saves: last)
 class WorldService {
  public:
   virtual ~WorldService() = default;
-  virtual void FixedStep() {}   // after FixedUpdate of every fixed step: step and deliver events
-  virtual void EndOfFrame() {}  // after deferred destroys and scene loads
+  virtual void Run(FramePhase) {}
   virtual void OnReparented(GameObject*) {}  // an object moved to another parent or scene
 };
 
-// The engine's world: scenes, the frame, delayed calls, routines. One current world at a time.
-//
-// Frame order:
-//  1. clocks: unscaled dt (capped), deltaTime = unscaled x timeScale
-//  2. Start for every enabled component of an active object not started yet
-//  3. fixed steps (FixedUpdate, services' FixedStep), then Update
-//  4. due delayed calls, then routines resume
-//  5. LateUpdate
-//  6. render hook, then OnPostRender
-//  7. deferred destroys, then a requested scene load; services' EndOfFrame; preferences saved
+template <class T>
+concept PhasedService = std::derived_from<T, WorldService> && requires {
+  { T::kPhase } -> std::convertible_to<FramePhase>;
+  { T::kOrder } -> std::convertible_to<int>;
+};
+
+// Entry points the engine's own types use to drive the world. Only they can make a key, so game
+// and content code cannot reach these (a scene gets an object through SceneManager).
+class EngineKey {
+  EngineKey() = default;
+  friend class GameObject;
+  friend class Component;
+  friend class Behaviour;
+  friend class MonoBehaviour;
+  friend class Object;
+  friend class Transform;
+  friend struct SceneManager;
+  friend class World;
+};
+
+// The engine's world: scenes, objects, the frame, delayed calls, routines. Worlds are made by a
+// host (platform/host/Host.h), which also resets class-wide state when one ends. The current
+// world is the newest one alive; a world made while another is current stacks over it (its Time
+// values put aside) until it ends.
 class World {
  public:
   explicit World(Clock* clock = nullptr);  // null: a real clock owned by the world
@@ -49,18 +101,17 @@ class World {
   Clock& clock() { return *clock_; }
   void Frame();
   bool inFrame() const { return inFrame_; }
+  FramePhase phase() const { return phase_; }
 
-  template <class T>
+  // The world's service of class T, made on first use and placed by its phase and order.
+  template <PhasedService T>
   T& Service() {
     auto it = services_.find(typeid(T));
-    if (it == services_.end()) {
-      auto s = std::make_unique<T>();
-      T* raw = s.get();
-      serviceOrder_.push_back(raw);
-      services_.emplace(typeid(T), std::move(s));
-      return *raw;
-    }
-    return static_cast<T&>(*it->second);
+    if (it != services_.end()) return static_cast<T&>(*it->second);
+    auto s = std::make_unique<T>();
+    T* raw = s.get();
+    AddService(typeid(T), std::move(s), T::kPhase, T::kOrder);
+    return *raw;
   }
   template <class T>
   T* FindService() {
@@ -69,9 +120,9 @@ class World {
   }
 
   void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
-  // Cameras register here so their objects' components get OnPostRender after each render.
-  void AddCamera(Component* cam);
-  void RemoveCamera(Component* cam);
+
+  // The live (enabled, in the order enabled) instances of a class; see LiveInstances.h.
+  std::vector<Ref<Component>>& LiveList(std::type_index type) { return live_[type]; }
 
   // Objects built inside a scope wake (Awake, OnEnable) when the outermost scope ends, so
   // builders set every field first.
@@ -88,9 +139,12 @@ class World {
 
   // Scenes in load order, the persistent scene last.
   std::vector<Scene*> LoadedScenes() const;
-  Scene& persistentScene() { return *persistent_; }
-  Scene* activeScene() const { return active_; }
+  Scene& persistentScene() { return *scenes_.persistent; }
+  Scene* activeScene() const { return scenes_.active; }
   void DontDestroyOnLoad(GameObject* go);
+  // Moves a root object to the root of another loaded scene (the persistent one too, as
+  // DontDestroyOnLoad). A child, a dead object or an unloaded scene is a logged error.
+  bool MoveGameObjectToScene(GameObject* go, Scene* scene);
 
   // Calls f(GameObject*) depth-first over the loaded scenes in lookup order. Objects pending
   // destruction are skipped; inactive ones too unless includeInactive. f returns false to stop.
@@ -108,59 +162,70 @@ class World {
     if (!inFrame_) ProcessSceneLoads();
   }
 
-  // -- used by the engine's own types --
-  GameObject* CreateObject(const std::string& name, Transform* parent);
-  void RegisterComponent(Component* c);
-  void RequestDestroy(Object* obj, float delay);
-  void OnActiveChanged(GameObject* go);
-  void OnEnabledChanged(Component* c);
-  void Reparent(GameObject* go, GameObject* newParent, Scene* newScene, int index);
-
-  void Invoke(MonoBehaviour* target, const std::string& method, float delay, float period);
-  void CancelInvoke(MonoBehaviour* target, const std::string* method);
-  bool IsInvoking(const MonoBehaviour* target, const std::string* method) const;
-  Coroutine StartCoroutine(MonoBehaviour* owner, Routine r);
-  void StopCoroutine(Coroutine c);
-  void StopAllCoroutines(const MonoBehaviour* owner);
-  void StopCoroutinesOf(const GameObject* go);
-
-  void SetBuildList(std::vector<BuildEntry> list) { buildList_ = std::move(list); }
-  const std::vector<BuildEntry>& buildList() const { return buildList_; }
-  void RequestLoad(std::shared_ptr<AsyncOperation> op);
+  const std::vector<BuildEntry>& buildList() const { return scenes_.buildList; }
   Scene* FindScene(const std::string& name) const;
-  bool SetActiveScene(Scene* s);
-  int AddSceneLoaded(std::function<void(Scene&, LoadSceneMode)> h);
-  void RemoveSceneLoaded(int id);
-  void SetAsyncLoadFrames(int n) { asyncFrames_ = n < 1 ? 1 : n; }
-  Scene* buildingScene() const { return building_; }
+
+  // -- the engine's own types (see EngineKey) --
+  GameObject* CreateObject(EngineKey, const std::string& name, Transform* parent);
+  void RegisterComponent(EngineKey, Component* c);
+  void RequestDestroy(EngineKey, Object* obj, float delay);
+  void OnActiveChanged(EngineKey, GameObject* go);
+  void OnEnabledChanged(EngineKey, Component* c);
+  void Reparent(EngineKey, GameObject* go, GameObject* newParent, Scene* newScene, int index);
+
+  DelayedCallQueue& delayedCalls(EngineKey) { return invokes_; }
+  RoutineScheduler& routines(EngineKey) { return routines_; }
+
+  void SetBuildList(EngineKey, std::vector<BuildEntry> list) {
+    scenes_.buildList = std::move(list);
+  }
+  void RequestLoad(EngineKey, std::shared_ptr<AsyncOperation> op);
+  bool SetActiveScene(EngineKey, Scene* s);
+  int AddSceneLoaded(EngineKey, std::function<void(Scene&, LoadSceneMode)> h);
+  void RemoveSceneLoaded(EngineKey, int id);
+  void SetAsyncLoadFrames(EngineKey, int n) { scenes_.asyncFrames = n < 1 ? 1 : n; }
 
  private:
   struct Dispatch;
-  struct InvokeEntry {
-    Ref<MonoBehaviour> target;
-    const OpInfo* op;
-    double due;
-    double period;
-    unsigned long long seq;
-    bool cancelled;
+
+  // Scene loading's own state (SceneLoading.cpp).
+  struct Scenes {
+    std::unique_ptr<Scene> persistent;
+    std::vector<std::unique_ptr<Scene>> loaded;
+    Scene* active = nullptr;
+    Scene* building = nullptr;
+    int nextHandle = 1;
+    std::vector<BuildEntry> buildList;
+    std::vector<std::shared_ptr<AsyncOperation>> requests;
+    int asyncFrames = 10;
+    std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> loadedHandlers;
+    int nextHandlerId = 1;
   };
 
+  void AddService(std::type_index type, std::unique_ptr<WorldService> s, FramePhase phase,
+                  int order);
+  void RunServices(FramePhase p);
+  void EnterPhase(FramePhase p) { phase_ = p; }
+  void AdvanceClocks();
   void RunStarts();
   void RunFixedSteps();
-  void RunInvokes();
-  void RunRoutines();
   void ProcessDestroys();
   void ProcessSceneLoads();
-  void MergePending();
   void Wake(Component* c);
   void Teardown(GameObject* go);
   void ForgetTree(GameObject* go);
-  void DestroyAllRoutines();
+  void CompactDispatch();
+  static void NoteEnd(const Component* c);
+  static void NoteEndTree(const GameObject* g);
   void UnloadScene(Scene* s);
   void UnloadSceneObjects(Scene* s);
   Scene* BuildScene(int buildIndex, LoadSceneMode mode);
   void SetActiveRecursive(GameObject* go, bool parentActive);
   void Deactivated(Component* c);
+  void MoveToParent(GameObject* go, GameObject* newParent, Scene* newScene, int index);
+
+  World* below_ = nullptr;  // the world that was current when this one was made
+  TimeState belowTime_;     // its Time values, handed back when this world ends
 
   std::unique_ptr<Clock> ownedClock_;
   Clock* clock_;
@@ -168,22 +233,19 @@ class World {
   double startMono_ = 0;
   double fixedAccumulator_ = 0;
   bool inFrame_ = false;
+  FramePhase phase_ = FramePhase::Input;
 
+  struct Placed {
+    WorldService* service;
+    FramePhase phase;
+    int order;
+  };
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
-  std::vector<WorldService*> serviceOrder_;
+  std::vector<Placed> servicesByPhase_;  // sorted by (phase, order)
   std::function<void()> renderHook_;
-  std::vector<Ref<Component>> cameras_;
+  std::unordered_map<std::type_index, std::vector<Ref<Component>>> live_;
 
-  std::unique_ptr<Scene> persistent_;
-  std::vector<std::unique_ptr<Scene>> scenes_;
-  Scene* active_ = nullptr;
-  Scene* building_ = nullptr;
-  int nextSceneHandle_ = 1;
-  std::vector<BuildEntry> buildList_;
-  std::vector<std::shared_ptr<AsyncOperation>> loads_;
-  int asyncFrames_ = 10;
-  std::vector<std::pair<int, std::function<void(Scene&, LoadSceneMode)>>> sceneLoaded_;
-  int nextHandlerId_ = 1;
+  Scenes scenes_;
 
   int constructionDepth_ = 0;
   std::vector<Ref<Component>> toWake_;
@@ -199,11 +261,8 @@ class World {
   std::vector<ObjectHandle> destroyQueue_;
   std::vector<DelayedDestroy> delayedDestroys_;
 
-  std::vector<InvokeEntry> invokes_;  // binary heap on (due, seq)
-  unsigned long long invokeSeq_ = 0;
-
-  std::vector<std::unique_ptr<RoutineEntry>> routines_;
-  unsigned long long routineSeq_ = 0;
+  DelayedCallQueue invokes_;
+  RoutineScheduler routines_;
   long long frame_ = 0;
 };
 

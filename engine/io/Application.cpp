@@ -34,7 +34,11 @@ void RegisterReset() {
 // OnApplicationQuit in the middle of another's Update.
 class QuitAtEndOfFrame final : public WorldService {
  public:
-  void EndOfFrame() override {
+  // Last of the frame's services: what else ends this frame (an ad's reward) is in before the
+  // quit saves.
+  static constexpr FramePhase kPhase = FramePhase::EndOfFrame;
+  static constexpr int kOrder = 100;
+  void Run(FramePhase) override {
     if (S().quitRequested && !S().quitDelivered) Application::NotifyQuit();
   }
 };
@@ -118,7 +122,16 @@ NetworkReachability Application::internetReachability() {
 
 std::string Application::persistentDataPath() { return DataFolder::Path().string(); }
 
-void Application::SetDevice(DeviceServices* device) { S().device = device; }
+namespace {
+// The device layer is the host's: it stays plugged in across a game restart.
+const bool kDeviceReset = TV_STATIC_RESET(
+    "Application::device", [] { S().device = nullptr; }, StaticScope::Host);
+}  // namespace
+
+void Application::SetDevice(DeviceServices* device) {
+  (void)kDeviceReset;
+  S().device = device;
+}
 DeviceServices* Application::device() { return S().device; }
 
 void Application::NotifyPause(bool paused) {

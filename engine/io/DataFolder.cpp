@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "engine/core/Statics.h"
 #include "engine/io/Debug.h"
 
 namespace tv {
@@ -23,7 +24,14 @@ fs::path DataFolder::Resolve(const std::optional<fs::path>& explicitDir) {
   return fs::current_path() / "tarvolo-data";
 }
 
+namespace {
+// player.log belongs to the folder the host opened; it closes when the host ends.
+const bool kLogReset = TV_STATIC_RESET(
+    "DataFolder::playerLog", [] { Debug::OpenLogFile({}); }, StaticScope::Host);
+}  // namespace
+
 void DataFolder::Set(const fs::path& dir) {
+  (void)kLogReset;
   std::error_code ec;
   fs::create_directories(dir, ec);
   if (ec) Debug::LogError("Cannot create data folder " + dir.string() + ": " + ec.message());

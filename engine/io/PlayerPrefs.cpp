@@ -11,6 +11,7 @@
 #include <variant>
 #include <vector>
 
+#include "engine/core/Statics.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Debug.h"
 #include "engine/io/FileUtil.h"
@@ -261,6 +262,11 @@ void PlayerPrefs::Load() {
   }
 }
 
-void PlayerPrefs::Reset() { S() = State{}; }
+// The in-memory map goes with its world (saved first, by the world's end).
+const bool kPrefsReset = TV_STATIC_RESET("PlayerPrefs", [] { PlayerPrefs::Reset(); });
+void PlayerPrefs::Reset() {
+  (void)kPrefsReset;
+  S() = State{};
+}
 
 }  // namespace tv

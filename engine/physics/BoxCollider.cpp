@@ -1,7 +1,5 @@
 #include "engine/physics/BoxCollider.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <cmath>
 
 namespace tv {
@@ -13,11 +11,6 @@ void BoxCollider::Reflect(Reflector<BoxCollider>& r) {
 void BoxCollider::SetSize(const Vector3& s) {
   size_ = glm::abs(s);
   MarkDirty();
-}
-
-btCollisionShape* BoxCollider::MakeShape(const Vector3& scale) const {
-  const Vector3 h = glm::max(size_ * glm::abs(scale) * 0.5f, Vector3(0.001f));
-  return new btBoxShape(btVector3(h.x, h.y, h.z));
 }
 
 bool BoxCollider::ContainsLocal(const Vector3& p) const {

@@ -10,7 +10,6 @@ class BoxCollider : public Collider {
   const Vector3& size() const { return size_; }
   void SetSize(const Vector3& s);
 
-  btCollisionShape* MakeShape(const Vector3& scale) const override;
   Vector3 LocalExtents() const override { return size_ * 0.5f; }
   bool ContainsLocal(const Vector3& p) const override;
 

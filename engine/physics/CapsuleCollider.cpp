@@ -1,7 +1,5 @@
 #include "engine/physics/CapsuleCollider.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 #include <cmath>
 
@@ -24,18 +22,6 @@ void CapsuleCollider::SetHeight(float h) {
 void CapsuleCollider::SetDirection(int d) {
   direction_ = d < 0 || d > 2 ? 1 : d;
   MarkDirty();
-}
-
-btCollisionShape* CapsuleCollider::MakeShape(const Vector3& scale) const {
-  const Vector3 s = glm::abs(scale);
-  const int a = direction_;
-  const float along = s[a];
-  const float across = std::max(s[(a + 1) % 3], s[(a + 2) % 3]);
-  const float r = std::max(0.001f, radius_ * across);
-  const float cyl = std::max(0.0f, height_ * along - 2 * r);
-  if (a == 0) return new btCapsuleShapeX(r, cyl);
-  if (a == 2) return new btCapsuleShapeZ(r, cyl);
-  return new btCapsuleShape(r, cyl);
 }
 
 Vector3 CapsuleCollider::LocalExtents() const {

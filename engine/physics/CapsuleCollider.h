@@ -15,7 +15,6 @@ class CapsuleCollider : public Collider {
   int direction() const { return direction_; }
   void SetDirection(int d);
 
-  btCollisionShape* MakeShape(const Vector3& scale) const override;
   Vector3 LocalExtents() const override;
   bool ContainsLocal(const Vector3& p) const override;
 

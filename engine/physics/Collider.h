@@ -4,8 +4,6 @@
 #include "engine/core/Component.h"
 #include "engine/render/Bounds.h"
 
-class btCollisionShape;
-
 namespace tv {
 
 class Rigidbody;
@@ -43,9 +41,6 @@ class Collider : public Behaviour {
   void OnDisable() override;
 
   // -- used by the physics world --
-  // A new Bullet shape for the collider's geometry scaled by `scale`, centred on the shape's origin
-  // (the centre offset is applied by the caller).
-  virtual btCollisionShape* MakeShape(const Vector3& scale) const = 0;
   // Half-sizes of the unscaled shape in its local frame.
   virtual Vector3 LocalExtents() const = 0;
   // Centre of those extents in the same frame (meshes need not be centred).

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/math/MathTypes.h"
 
 namespace tv {
 

@@ -1,22 +1,11 @@
 #include "engine/physics/MeshCollider.h"
 
-#include <btBulletDynamicsCommon.h>
 #include <fmt/format.h>
 
 #include "engine/core/GameObject.h"
 #include "engine/io/Debug.h"
 
 namespace tv {
-namespace {
-
-// The shape owns its triangles: the tree over them is built by the shape's constructor.
-struct OwnedMeshShape : btBvhTriangleMeshShape {
-  explicit OwnedMeshShape(btTriangleMesh* m) : btBvhTriangleMeshShape(m, true, true), mesh(m) {}
-  ~OwnedMeshShape() override { delete mesh; }
-  btTriangleMesh* mesh;
-};
-
-}  // namespace
 
 void MeshCollider::Reflect(Reflector<MeshCollider>& r) {
   r.Property("triangleCount", &MeshCollider::triangleCount);
@@ -54,19 +43,6 @@ void MeshCollider::SetMesh(std::vector<Vector3> vertices, std::vector<int> indic
   localCenter_ = (lo + hi) * 0.5f;
   localExtents_ = (hi - lo) * 0.5f;
   MarkDirty();
-}
-
-btCollisionShape* MeshCollider::MakeShape(const Vector3& scale) const {
-  if (indices_.empty()) return new btEmptyShape();
-  auto* mesh = new btTriangleMesh(true, false);
-  for (size_t i = 0; i + 2 < indices_.size(); i += 3) {
-    const Vector3 a = vertices_[static_cast<size_t>(indices_[i])] * scale;
-    const Vector3 b = vertices_[static_cast<size_t>(indices_[i + 1])] * scale;
-    const Vector3 c = vertices_[static_cast<size_t>(indices_[i + 2])] * scale;
-    mesh->addTriangle(btVector3(a.x, a.y, a.z), btVector3(b.x, b.y, b.z), btVector3(c.x, c.y, c.z),
-                      false);
-  }
-  return new OwnedMeshShape(mesh);
 }
 
 }  // namespace tv

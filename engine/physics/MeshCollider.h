@@ -16,9 +16,9 @@ class MeshCollider : public Collider {
   // Indices three per triangle; triangles naming a missing vertex are dropped with one log line.
   void SetMesh(std::vector<Vector3> vertices, std::vector<int> indices);
   const std::vector<Vector3>& vertices() const { return vertices_; }
+  const std::vector<int>& indices() const { return indices_; }
   int triangleCount() const { return static_cast<int>(indices_.size() / 3); }
 
-  btCollisionShape* MakeShape(const Vector3& scale) const override;
   Vector3 LocalExtents() const override { return localExtents_; }
   Vector3 LocalBoundsCenter() const override { return localCenter_; }
   bool ContainsLocal(const Vector3&) const override { return false; }

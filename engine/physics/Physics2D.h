@@ -24,7 +24,10 @@ class Physics2D : public WorldService {
 
   void Add(Collider2D* c);
   void Remove(Collider2D* c);
-  void FixedStep() override;
+  static constexpr FramePhase kPhase = FramePhase::FixedStep;
+  static constexpr int kOrder = 10;
+  void Run(FramePhase) override { FixedStep(); }
+  void FixedStep();
 
  private:
   struct PairState {

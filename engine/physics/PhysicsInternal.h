@@ -36,6 +36,10 @@ inline btTransform MakeBt(const Vector3& p, const Quaternion& q) {
   return btTransform(ToBt(q), ToBt(p));
 }
 
+// A new Bullet shape for a collider's geometry scaled by `scale`, centred on the shape's origin
+// (the caller applies the centre offset). The caller owns it.
+btCollisionShape* MakeBulletShape(const Collider& c, const Vector3& scale);
+
 // Broadphase groups: statics never pair with statics or kinematics; triggers pair with all.
 enum Group : int {
   kGroupDynamic = 1,

@@ -243,7 +243,7 @@ void PhysicsWorld::Impl::BuildSingle(BodyRecord& r) {
   if (!c) return;
   RemoveFromWorld(r);
   r.scale = c->transform->lossyScale();
-  r.shape.reset(c->MakeShape(r.scale));
+  r.shape.reset(MakeBulletShape(*c, r.scale));
   if (!r.object) r.object = std::make_unique<btCollisionObject>();
   btCollisionObject* o = r.object.get();
   o->setCollisionShape(r.shape.get());
@@ -293,7 +293,7 @@ void PhysicsWorld::Impl::BuildBody(BodyRecord& r) {
   std::vector<btTransform> locals;
   bool needCompound = r.colliders.size() > 1;
   for (Collider* c : r.colliders) {
-    r.childShapes.emplace_back(c->MakeShape(c->transform->lossyScale()));
+    r.childShapes.emplace_back(MakeBulletShape(*c, c->transform->lossyScale()));
     const Vector3 centre = c->transform->position() +
                            c->transform->rotation() * (c->transform->lossyScale() * c->center());
     const Vector3 rel = inv * (centre - origin) - com;
@@ -731,7 +731,6 @@ PhysicsWorld::~PhysicsWorld() {
     if (r->kind == Kind::Body && r->rb) r->rb->record_ = nullptr;
 }
 
-btDiscreteDynamicsWorld* PhysicsWorld::dynamics() { return &impl_->world; }
 int PhysicsWorld::stepCount() const { return impl_->steps; }
 
 void PhysicsWorld::AddCollider(Collider* c) {

@@ -5,8 +5,6 @@
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsTypes.h"
 
-class btDiscreteDynamicsWorld;
-
 namespace tv {
 
 class Collider;
@@ -32,7 +30,10 @@ class PhysicsWorld : public WorldService {
     return w ? w->FindService<PhysicsWorld>() : nullptr;
   }
 
-  void FixedStep() override;
+  static constexpr FramePhase kPhase = FramePhase::FixedStep;
+  static constexpr int kOrder = 0;
+  void Run(FramePhase) override { FixedStep(); }
+  void FixedStep();
   // Colliders that moved under another body (or out from under one) join it at the next step.
   void OnReparented(GameObject* go) override;
 
@@ -47,9 +48,9 @@ class PhysicsWorld : public WorldService {
   // Builds what is pending and takes scripted moves into Bullet (queries call it).
   void Sync(bool transforms);
 
-  btDiscreteDynamicsWorld* dynamics();
   int stepCount() const;
 
+  // The Bullet side (PhysicsWorldImpl.h), for the physics sources.
   struct Impl;
   Impl& impl() { return *impl_; }
 

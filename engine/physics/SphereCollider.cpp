@@ -1,7 +1,5 @@
 #include "engine/physics/SphereCollider.h"
 
-#include <btBulletDynamicsCommon.h>
-
 #include <algorithm>
 
 namespace tv {
@@ -13,12 +11,6 @@ void SphereCollider::Reflect(Reflector<SphereCollider>& r) {
 void SphereCollider::SetRadius(float r) {
   radius_ = r < 0 ? -r : r;
   MarkDirty();
-}
-
-btCollisionShape* SphereCollider::MakeShape(const Vector3& scale) const {
-  const Vector3 s = glm::abs(scale);
-  const float k = std::max(s.x, std::max(s.y, s.z));
-  return new btSphereShape(std::max(0.001f, radius_ * k));
 }
 
 bool SphereCollider::ContainsLocal(const Vector3& p) const {

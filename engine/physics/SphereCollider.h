@@ -10,7 +10,6 @@ class SphereCollider : public Collider {
   float radius() const { return radius_; }
   void SetRadius(float r);
 
-  btCollisionShape* MakeShape(const Vector3& scale) const override;
   Vector3 LocalExtents() const override { return {radius_, radius_, radius_}; }
   bool ContainsLocal(const Vector3& p) const override;
 

@@ -4,8 +4,7 @@
 
 #include <cmath>
 
-#include "engine/core/Statics.h"
-#include "engine/core/World.h"
+#include "engine/core/LiveInstances.h"
 #include "engine/input/Screen.h"
 #include "engine/io/Debug.h"
 #include "engine/math/Mathf.h"
@@ -13,11 +12,21 @@
 namespace tv {
 
 namespace {
-std::vector<Ref<Camera>>& Enabled() {
-  static std::vector<Ref<Camera>> v;
-  return v;
-}
-const bool kReset = (RegisterStaticReset("Camera::enabled", [] { Enabled().clear(); }), true);
+// After the render, OnPostRender on every component of each live camera's object.
+class CameraPostRender final : public WorldService {
+ public:
+  static constexpr FramePhase kPhase = FramePhase::Render;
+  static constexpr int kOrder = 0;
+  void Run(FramePhase) override {
+    for (Camera* cam : LiveInstances<Camera>::All()) {
+      if (!cam->isActiveAndEnabled()) continue;  // an earlier one's OnPostRender turned it off
+      // By index: an OnPostRender may add a component.
+      const auto& comps = cam->gameObject->components();
+      for (size_t k = 0; k < comps.size(); ++k)
+        if (comps[k]->isActiveAndEnabled()) comps[k]->OnPostRender();
+    }
+  }
+};
 }  // namespace
 
 void Camera::Reflect(Reflector<Camera>& r) {
@@ -38,30 +47,19 @@ void Camera::Reflect(Reflector<Camera>& r) {
 }
 
 Camera* Camera::main() {
-  for (auto& r : Enabled())
-    if (Camera* c = r.get();
-        c && c->isActiveAndEnabled() && c->gameObject->CompareTag("MainCamera"))
-      return c;
+  for (Camera* c : LiveInstances<Camera>::All())
+    if (c->gameObject->CompareTag("MainCamera")) return c;
   return nullptr;
 }
 
-std::vector<Camera*> Camera::allCameras() {
-  std::vector<Camera*> out;
-  for (auto& r : Enabled())
-    if (Camera* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(c);
-  return out;
-}
+std::vector<Camera*> Camera::allCameras() { return LiveInstances<Camera>::All(); }
 
 void Camera::OnEnable() {
-  (void)kReset;
-  Enabled().push_back(this);
-  if (World* w = World::TryCurrent()) w->AddCamera(this);
+  LiveInstances<Camera>::Add(this);
+  if (World* w = World::TryCurrent()) w->Service<CameraPostRender>();
 }
 
-void Camera::OnDisable() {
-  std::erase_if(Enabled(), [this](const Ref<Camera>& r) { return !r || r.get() == this; });
-  if (World* w = World::TryCurrent()) w->RemoveCamera(this);
-}
+void Camera::OnDisable() { LiveInstances<Camera>::Remove(this); }
 
 void Camera::SetLayerCullDistances(const std::vector<float>& d) {
   if (d.size() != kLayers) {

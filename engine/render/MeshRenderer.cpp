@@ -1,5 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
+#include "engine/core/GameObject.h"
+
 #include "engine/render/MeshFilter.h"
 
 namespace tv {

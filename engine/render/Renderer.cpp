@@ -1,5 +1,7 @@
 #include "engine/render/Renderer.h"
 
+#include "engine/core/GameObject.h"
+
 #include <glm/common.hpp>
 
 namespace tv {

@@ -16,8 +16,8 @@ std::shared_ptr<AsyncOperation> Failed() {
   return op;
 }
 
-std::shared_ptr<AsyncOperation> Request(int index, const std::string& label, LoadSceneMode mode,
-                                        bool immediate) {
+std::shared_ptr<AsyncOperation> Request(EngineKey key, int index, const std::string& label,
+                                        LoadSceneMode mode, bool immediate) {
   const auto& list = W().buildList();
   if (index < 0 || index >= static_cast<int>(list.size())) {
     Debug::LogError(
@@ -29,12 +29,14 @@ std::shared_ptr<AsyncOperation> Request(int index, const std::string& label, Loa
   op->buildIndex = index;
   op->mode = mode;
   op->immediate = immediate;
-  W().RequestLoad(op);
+  W().RequestLoad(key, op);
   return op;
 }
 }  // namespace
 
-void SceneManager::SetBuildList(std::vector<BuildEntry> list) { W().SetBuildList(std::move(list)); }
+void SceneManager::SetBuildList(std::vector<BuildEntry> list) {
+  W().SetBuildList({}, std::move(list));
+}
 int SceneManager::sceneCountInBuildSettings() { return static_cast<int>(W().buildList().size()); }
 int SceneManager::BuildIndexOf(const std::string& name) {
   const auto& list = W().buildList();
@@ -44,17 +46,17 @@ int SceneManager::BuildIndexOf(const std::string& name) {
 }
 
 void SceneManager::LoadScene(const std::string& name, LoadSceneMode mode) {
-  Request(BuildIndexOf(name), name, mode, true);
+  Request({}, BuildIndexOf(name), name, mode, true);
 }
 void SceneManager::LoadScene(int buildIndex, LoadSceneMode mode) {
-  Request(buildIndex, "#" + std::to_string(buildIndex), mode, true);
+  Request({}, buildIndex, "#" + std::to_string(buildIndex), mode, true);
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(const std::string& name,
                                                              LoadSceneMode mode) {
-  return Request(BuildIndexOf(name), name, mode, false);
+  return Request({}, BuildIndexOf(name), name, mode, false);
 }
 std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, LoadSceneMode mode) {
-  return Request(buildIndex, "#" + std::to_string(buildIndex), mode, false);
+  return Request({}, buildIndex, "#" + std::to_string(buildIndex), mode, false);
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string& name) {
@@ -65,12 +67,15 @@ std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(const std::string
   auto op = std::make_shared<AsyncOperation>();
   op->sceneName = name;
   op->unload = true;
-  W().RequestLoad(op);
+  W().RequestLoad({}, op);
   return op;
 }
 
 Scene* SceneManager::GetActiveScene() { return W().activeScene(); }
-bool SceneManager::SetActiveScene(Scene* s) { return W().SetActiveScene(s); }
+bool SceneManager::SetActiveScene(Scene* s) { return W().SetActiveScene({}, s); }
+bool SceneManager::MoveGameObjectToScene(GameObject* go, Scene* scene) {
+  return W().MoveGameObjectToScene(go, scene);
+}
 Scene* SceneManager::GetSceneByName(const std::string& name) { return W().FindScene(name); }
 int SceneManager::sceneCount() { return static_cast<int>(W().LoadedScenes().size()) - 1; }
 Scene* SceneManager::GetSceneAt(int i) {
@@ -79,9 +84,9 @@ Scene* SceneManager::GetSceneAt(int i) {
   return scenes[static_cast<size_t>(i)];
 }
 int SceneManager::AddSceneLoaded(std::function<void(Scene&, LoadSceneMode)> handler) {
-  return W().AddSceneLoaded(std::move(handler));
+  return W().AddSceneLoaded({}, std::move(handler));
 }
-void SceneManager::RemoveSceneLoaded(int id) { W().RemoveSceneLoaded(id); }
-void SceneManager::SetAsyncLoadFrames(int frames) { W().SetAsyncLoadFrames(frames); }
+void SceneManager::RemoveSceneLoaded(int id) { W().RemoveSceneLoaded({}, id); }
+void SceneManager::SetAsyncLoadFrames(int frames) { W().SetAsyncLoadFrames({}, frames); }
 
 }  // namespace tv

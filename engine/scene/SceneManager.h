@@ -7,6 +7,7 @@
 namespace tv {
 
 class Scene;
+class GameObject;
 
 enum class LoadSceneMode { Single, Additive };
 
@@ -50,6 +51,8 @@ struct SceneManager {
 
   static Scene* GetActiveScene();
   static bool SetActiveScene(Scene* s);
+  // Moves a root object into another loaded scene (or the persistent one). False: logged error.
+  static bool MoveGameObjectToScene(GameObject* go, Scene* scene);
   static Scene* GetSceneByName(const std::string& name);
   static int sceneCount();  // loaded scenes, the persistent one not counted
   static Scene* GetSceneAt(int i);

@@ -2,16 +2,28 @@
 
 namespace tv {
 
-void Time::Reset() {
-  timeScale = 1.0f;
-  deltaTime = 0.0f;
-  unscaledDeltaTime = 0.0f;
-  fixedDeltaTime = 0.02f;
-  time = 0.0;
-  unscaledTime = 0.0;
-  realtimeSinceStartup = 0.0;
-  frameCount = 0;
-  maximumDeltaTime = 1.0f / 3.0f;
+TimeState Time::Capture() {
+  return {timeScale,
+          deltaTime,
+          unscaledDeltaTime,
+          fixedDeltaTime,
+          time,
+          unscaledTime,
+          realtimeSinceStartup,
+          frameCount,
+          maximumDeltaTime};
+}
+
+void Time::Install(const TimeState& s) {
+  timeScale = s.timeScale;
+  deltaTime = s.deltaTime;
+  unscaledDeltaTime = s.unscaledDeltaTime;
+  fixedDeltaTime = s.fixedDeltaTime;
+  time = s.time;
+  unscaledTime = s.unscaledTime;
+  realtimeSinceStartup = s.realtimeSinceStartup;
+  frameCount = s.frameCount;
+  maximumDeltaTime = s.maximumDeltaTime;
 }
 
 }  // namespace tv

@@ -3,7 +3,7 @@
 namespace tv {
 
 void Button::Reflect(Reflector<Button>& r) {
-  TV_FIELD(r, onClick);
+  TV_FIELD(r, onClick);  // the scene file binds taps
   TV_OP(r, Click);
 }
 

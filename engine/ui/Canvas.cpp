@@ -1,5 +1,7 @@
 #include "engine/ui/Canvas.h"
 
+#include "engine/core/GameObject.h"
+
 #include "engine/render/Camera.h"
 
 namespace tv {

@@ -1,5 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
+#include "engine/core/GameObject.h"
+
 #include <algorithm>
 #include <cmath>
 

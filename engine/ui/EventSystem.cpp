@@ -1,19 +1,8 @@
 #include "engine/ui/EventSystem.h"
 
-#include <algorithm>
-#include <vector>
-
-#include "engine/core/Statics.h"
+#include "engine/core/LiveInstances.h"
 
 namespace tv {
-
-namespace {
-std::vector<Ref<EventSystem>>& Systems() {
-  static std::vector<Ref<EventSystem>> v;
-  return v;
-}
-const bool kReset = (RegisterStaticReset("EventSystem::systems", [] { Systems().clear(); }), true);
-}  // namespace
 
 void EventSystem::Reflect(Reflector<EventSystem>& r) {
   TV_FIELD(r, firstSelectedGameObject);
@@ -24,20 +13,13 @@ void EventSystem::Reflect(Reflector<EventSystem>& r) {
   TV_OP(r, SetSelectedGameObject);
 }
 
-EventSystem* EventSystem::current() {
-  auto& v = Systems();
-  std::erase_if(v, [](const Ref<EventSystem>& r) { return !r; });
-  return v.empty() ? nullptr : v.front().get();
-}
+EventSystem* EventSystem::current() { return LiveInstances<EventSystem>::First(); }
 
 void EventSystem::OnEnable() {
-  (void)kReset;
-  Systems().push_back(this);
+  LiveInstances<EventSystem>::Add(this);
   if (!selected_ && firstSelectedGameObject) selected_ = firstSelectedGameObject;
 }
 
-void EventSystem::OnDisable() {
-  std::erase_if(Systems(), [this](const Ref<EventSystem>& r) { return !r || r.get() == this; });
-}
+void EventSystem::OnDisable() { LiveInstances<EventSystem>::Remove(this); }
 
 }  // namespace tv

@@ -1,5 +1,7 @@
 #include "engine/ui/RectTransform.h"
 
+#include "engine/core/GameObject.h"
+
 #include "engine/input/Screen.h"
 #include "engine/ui/Canvas.h"
 

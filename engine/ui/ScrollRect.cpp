@@ -1,5 +1,7 @@
 #include "engine/ui/ScrollRect.h"
 
+#include "engine/core/GameObject.h"
+
 #include <algorithm>
 
 namespace tv {

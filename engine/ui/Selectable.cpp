@@ -1,5 +1,7 @@
 #include "engine/ui/Selectable.h"
 
+#include "engine/core/GameObject.h"
+
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
 

@@ -86,8 +86,10 @@ CarController* Coll_Controller::TakePlayer() {
   return Player.get();
 }
 
+// A career car is spawned without a car entry, so nothing hands it over: the spawned car is
+// watched when no car was set.
 void Coll_Controller::Update() {
-  CarController* car = Player.get();
+  CarController* car = TakePlayer();
   if (!car) return;
   if (FuelFillImage && car->fuelTankCapacity > 0)
     FuelFillImage->SetFillAmount(car->fuelTank / car->fuelTankCapacity);

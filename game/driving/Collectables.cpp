@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "game/driving/Collectables.h"
 
 #include "engine/physics/Collider.h"

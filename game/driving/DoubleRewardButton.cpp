@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "game/driving/DoubleRewardButton.h"
 
 #include "engine/core/Transform.h"

@@ -14,6 +14,10 @@ class PoleDestroy : public MonoBehaviour {
   Ref<Rigidbody> body;
 
   void Start() override;
+  void FixedUpdate() override;
+
+ private:
+  bool slept_ = false;
 };
 
 }  // namespace tv

@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "game/driving/destroytraffic.h"
 
 #include "engine/io/Debug.h"

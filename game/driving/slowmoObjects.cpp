@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "game/driving/slowmoObjects.h"
 
 namespace tv {

@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "game/gameplay/DummyCar.h"
 
 #include "engine/physics/Collider.h"

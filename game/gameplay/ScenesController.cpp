@@ -16,7 +16,7 @@
 #include "game/gameplay/AutoAdWithSpin.h"
 #include "game/gameplay/CarsHolder.h"
 #include "game/gameplay/MiniGameController.h"
-#include "game/gameplay/PhoneManager.h"
+#include "game/openworld/PhoneManager.h"
 #include "game/gameplay/ScoreManager.h"
 #include "game/gameplay/SharedObject.h"
 #include "game/gameplay/levelmanagerb.h"

@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "game/gameplay/pausemenu.h"
 
 #include "engine/audio/AudioListener.h"

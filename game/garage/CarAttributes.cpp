@@ -1,5 +1,7 @@
 #include "game/garage/CarAttributes.h"
 
+#include "engine/core/GameObject.h"
+
 namespace tv {
 
 void CarAttributes::Reflect(Reflector<CarAttributes>& r) {

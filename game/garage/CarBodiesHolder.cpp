@@ -1,5 +1,7 @@
 #include "game/garage/CarBodiesHolder.h"
 
+#include "engine/core/GameObject.h"
+
 namespace tv {
 
 void CarBodiesHolder::Reflect(Reflector<CarBodiesHolder>& r) {

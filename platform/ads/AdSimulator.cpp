@@ -3,6 +3,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
 #include "engine/time/Time.h"
@@ -12,8 +13,10 @@ namespace {
 // Pending call-backs of the current world, run at the end of a frame once due.
 class AdCallbackQueue final : public WorldService {
  public:
+  static constexpr FramePhase kPhase = FramePhase::EndOfFrame;
+  static constexpr int kOrder = 0;
   void Add(double due, std::function<void()> call) { pending_.push_back({due, std::move(call)}); }
-  void EndOfFrame() override {
+  void Run(FramePhase) override {
     const double now = Time::realtimeSinceStartup;
     // A call-back may ask for another ad; that one waits at least for the next frame.
     std::vector<Entry> due;
@@ -37,7 +40,15 @@ class AdCallbackQueue final : public WorldService {
 };
 }  // namespace
 
+namespace {
+// The simulated networks are the device's: their answers hold across a game restart and start
+// over with the next host.
+const bool kAdsReset = TV_STATIC_RESET(
+    "AdSimulator", [] { AdSimulator::Get().Reset(); }, StaticScope::Host);
+}  // namespace
+
 AdSimulator& AdSimulator::Get() {
+  (void)kAdsReset;
   static AdSimulator sim;
   return sim;
 }

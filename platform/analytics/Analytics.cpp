@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Statics.h"
 #include "engine/time/DateTime.h"
 
 namespace tv {
@@ -33,6 +34,15 @@ void Analytics::AddSink(AnalyticsSink* sink) {
 
 void Analytics::RemoveSink(AnalyticsSink* sink) { std::erase(S().sinks, sink); }
 
-MemoryAnalyticsSink& Analytics::memory() { return S().memory; }
+namespace {
+// The captured events stand for what reached the remote service: they start over with a host.
+const bool kMemoryReset = TV_STATIC_RESET(
+    "Analytics::memory", [] { S().memory.Clear(); }, StaticScope::Host);
+}  // namespace
+
+MemoryAnalyticsSink& Analytics::memory() {
+  (void)kMemoryReset;
+  return S().memory;
+}
 
 }  // namespace tv

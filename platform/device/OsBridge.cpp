@@ -1,10 +1,17 @@
 #include "platform/device/OsBridge.h"
 
+#include "engine/core/Statics.h"
 #include "engine/io/Debug.h"
 
 namespace tv {
 
+namespace {
+const bool kBridgeReset = TV_STATIC_RESET(
+    "OsBridge", [] { OsBridge::Get().Clear(); }, StaticScope::Host);
+}  // namespace
+
 OsBridge& OsBridge::Get() {
+  (void)kBridgeReset;
   static OsBridge bridge;
   return bridge;
 }

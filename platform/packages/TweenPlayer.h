@@ -2,6 +2,7 @@
 #include <functional>
 
 #include "engine/core/Component.h"
+#include "engine/math/MathTypes.h"
 
 namespace tv {
 

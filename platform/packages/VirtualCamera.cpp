@@ -1,26 +1,9 @@
 #include "platform/packages/VirtualCamera.h"
 
-#include <vector>
-
 #include "engine/core/GameObject.h"
-#include "engine/core/Statics.h"
+#include "engine/core/LiveInstances.h"
 
 namespace tv {
-
-namespace {
-unsigned long long g_enableSeq = 0;
-std::vector<VirtualCamera*>& Enabled() {
-  static std::vector<VirtualCamera*> cams;
-  static const bool once = (RegisterStaticReset("VirtualCamera::enabled",
-                                                [] {
-                                                  cams.clear();
-                                                  g_enableSeq = 0;
-                                                }),
-                            true);
-  (void)once;
-  return cams;
-}
-}  // namespace
 
 void VirtualCamera::Reflect(Reflector<VirtualCamera>& r) {
   TV_FIELD(r, priority);
@@ -34,18 +17,14 @@ void VirtualCamera::SetForward(const Vector3& f) {
   if (Magnitude(f) > 1e-6f) transform->SetRotation(LookRotation(f));
 }
 
-void VirtualCamera::OnEnable() {
-  enabledAt_ = ++g_enableSeq;
-  Enabled().push_back(this);
-}
-void VirtualCamera::OnDisable() { std::erase(Enabled(), this); }
+void VirtualCamera::OnEnable() { LiveInstances<VirtualCamera>::Add(this); }
+void VirtualCamera::OnDisable() { LiveInstances<VirtualCamera>::Remove(this); }
 
 VirtualCamera* VirtualCamera::Live() {
+  // Ties go to the one enabled last, the list's order.
   VirtualCamera* best = nullptr;
-  for (VirtualCamera* c : Enabled())
-    if (!best || c->priority > best->priority ||
-        (c->priority == best->priority && c->enabledAt_ > best->enabledAt_))
-      best = c;
+  for (VirtualCamera* c : LiveInstances<VirtualCamera>::All())
+    if (!best || c->priority >= best->priority) best = c;
   return best;
 }
 

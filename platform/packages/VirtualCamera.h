@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/math/MathTypes.h"
 
 namespace tv {
 
@@ -22,9 +23,6 @@ class VirtualCamera : public MonoBehaviour {
 
   void OnEnable() override;
   void OnDisable() override;
-
- private:
-  unsigned long long enabledAt_ = 0;
 };
 
 }  // namespace tv

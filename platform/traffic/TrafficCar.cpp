@@ -5,7 +5,7 @@
 #include <limits>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Statics.h"
+#include "engine/core/LiveInstances.h"
 #include "engine/core/World.h"
 #include "engine/physics/PhysicsTypes.h"
 #include "engine/physics/Rigidbody.h"
@@ -17,12 +17,6 @@
 namespace tv {
 
 namespace {
-std::vector<TrafficCar*>& Live() {
-  static std::vector<TrafficCar*> cars;
-  static const bool once = (RegisterStaticReset("TrafficCar::live", [] { cars.clear(); }), true);
-  (void)once;
-  return cars;
-}
 // A hit from anything faster than this (m/s) stops the car, as does any touch by the player.
 constexpr float kRamSpeed = 4.0f;
 }  // namespace
@@ -38,13 +32,13 @@ void TrafficCar::Reflect(Reflector<TrafficCar>& r) {
   TV_OP(r, Release);
 }
 
-const std::vector<TrafficCar*>& TrafficCar::All() { return Live(); }
+std::vector<TrafficCar*> TrafficCar::All() { return LiveInstances<TrafficCar>::All(); }
 
 void TrafficCar::OnEnable() {
-  Live().push_back(this);
+  LiveInstances<TrafficCar>::Add(this);
   if (started_) rejoin_ = true;
 }
-void TrafficCar::OnDisable() { std::erase(Live(), this); }
+void TrafficCar::OnDisable() { LiveInstances<TrafficCar>::Remove(this); }
 
 void TrafficCar::Start() {
   rb_ = GetComponent<Rigidbody>();
@@ -101,7 +95,7 @@ float TrafficCar::GapAhead() const {
     if (std::abs(glm::dot(d, r)) > 2.5f) return;
     best = std::min(best, ahead - (length + otherLength) * 0.5f);
   };
-  for (TrafficCar* o : Live())
+  for (TrafficCar* o : All())
     if (o != this) consider(o->transform, o->length);
   if (CarController* player = CarController::ActivePlayerVehicle())
     consider(player->transform, 4.2f);

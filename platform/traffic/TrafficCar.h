@@ -34,7 +34,7 @@ class TrafficCar : public MonoBehaviour {
   void Release() { braked_ = false; }
 
   // Live traffic, in the order it was enabled.
-  static const std::vector<TrafficCar*>& All();
+  static std::vector<TrafficCar*> All();
 
   void OnEnable() override;
   void OnDisable() override;

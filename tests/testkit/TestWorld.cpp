@@ -3,14 +3,11 @@
 #include <random>
 
 #include "content/Game.h"
-#include "engine/io/Application.h"
-#include "engine/io/DataFolder.h"
-#include "engine/io/Random.h"
-#include "engine/io/SystemInfo.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/ads/AdSimulator.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/MemoryAnalyticsSink.h"
+#include "platform/host/Host.h"
 
 namespace tv::test {
 namespace fs = std::filesystem;
@@ -47,35 +44,32 @@ int LogCapture::ErrorCount() const {
 
 TestWorld::TestWorld(TestWorldOptions opts) : opts_(opts) {
   if (opts_.quiet) Debug::SetStderr(false);
-  DataFolder::Set(dir_.path());
   logs_ = std::make_unique<LogCapture>();
-  AdSimulator::Get().Reset();
-  Analytics::memory().Clear();
-  Make();
-}
-
-void TestWorld::Make() {
-  Random::InitState(opts_.seed);
-  world_ = std::make_unique<World>(&clock_);
-  // The same device on every machine, so tests do not follow the host's memory.
-  SystemInfo::SetSystemMemorySize(4096);
-  if (opts_.installGame) InstallGame();
+  HostOptions h;
+  h.dataDir = dir_.path();
+  h.seed = opts_.seed;
+  if (opts_.installGame) h.install = InstallGame;
+  h.analyticsFile = false;  // tests read the captured events
+  h.systemMemoryMB = 4096;  // the same device on every machine, so tests do not follow the host's
+  host_ = std::make_unique<Host>(std::move(h));
+  host_->StartWorld();
 }
 
 TestWorld::~TestWorld() {
-  world_.reset();
+  host_.reset();
   logs_.reset();
-  Debug::OpenLogFile({});
   Debug::SetStderr(true);
 }
 
+World& TestWorld::world() { return host_->world(); }
+ManualClock& TestWorld::clock() { return host_->manualClock(); }
 AdSimulator& TestWorld::ads() { return AdSimulator::Get(); }
 MemoryAnalyticsSink& TestWorld::analytics() { return Analytics::memory(); }
 
 void TestWorld::StepFrames(int n, float dt) {
   for (int i = 0; i < n; ++i) {
-    clock_.Advance(dt);
-    world_->Frame();
+    clock().Advance(dt);
+    world().Frame();
   }
 }
 
@@ -88,10 +82,6 @@ void TestWorld::LoadScene(const std::string& name) {
   StepFrames(1);
 }
 
-void TestWorld::Restart() {
-  Application::NotifyQuit();
-  world_.reset();
-  Make();
-}
+void TestWorld::Restart() { host_->Restart(); }
 
 }  // namespace tv::test

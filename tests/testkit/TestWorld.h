@@ -11,6 +11,7 @@
 namespace tv {
 class AdSimulator;
 class MemoryAnalyticsSink;
+class Host;
 }  // namespace tv
 
 namespace tv::test {
@@ -49,14 +50,16 @@ struct TestWorldOptions {
 };
 
 // A world on a manual clock with a fresh data folder, a seeded random generator, captured logs
-// and analytics, and the ad simulator at its default answers.
+// and analytics, and the ad simulator at its default answers. Made by the same host as every
+// other run of the game, so a test resets exactly what a real run resets.
 class TestWorld {
  public:
   explicit TestWorld(TestWorldOptions opts = {});
   ~TestWorld();
 
-  World& world() { return *world_; }
-  ManualClock& clock() { return clock_; }
+  World& world();
+  ManualClock& clock();
+  Host& host() { return *host_; }
   LogCapture& logs() { return *logs_; }
   // The scriptable ad networks (default answers at the start of each test) and the events the
   // game logged to analytics since the test began.
@@ -68,19 +71,17 @@ class TestWorld {
   void StepFrames(int n, float dt = 1.0f / 60.0f);
   // Frames until `seconds` of real time have passed.
   void StepSeconds(float seconds, float dt = 1.0f / 60.0f);
-  void AdvanceWall(double seconds) { clock_.AdvanceWall(seconds); }
+  void AdvanceWall(double seconds) { clock().AdvanceWall(seconds); }
   // Loads a scene of the build list and runs the frame that builds it.
   void LoadScene(const std::string& name);
   // Quit (quit events, saves), tear the world down and start a new one on the same data folder.
   void Restart();
 
  private:
-  void Make();
   TestWorldOptions opts_;
   TempDir dir_;
-  ManualClock clock_;
   std::unique_ptr<LogCapture> logs_;
-  std::unique_ptr<World> world_;
+  std::unique_ptr<Host> host_;
 };
 
 }  // namespace tv::test

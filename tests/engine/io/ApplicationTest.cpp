@@ -27,7 +27,7 @@ class ApplicationTest : public testing::TempDataFolder {
   }
   void TearDown() override {
     Application::SetDevice(nullptr);
-    RunStaticResets();
+    RunStaticResets(StaticScope::World);
     TempDataFolder::TearDown();
   }
   FakeDevice device;
@@ -103,7 +103,7 @@ TEST_F(ApplicationTest, quit_saves_once_and_resets_with_the_world) {
   Application::NotifyQuit();  // already delivered: nothing more
   EXPECT_FALSE(std::filesystem::exists(dir / "prefs.json"));
 
-  RunStaticResets();
+  RunStaticResets(StaticScope::World);
   EXPECT_FALSE(Application::isQuitting());
 }
 

@@ -13,7 +13,7 @@ TEST(SystemInfoTest, memory_size_is_real_unless_a_test_sets_it) {
   EXPECT_GT(real, 0);
   SystemInfo::SetSystemMemorySize(2048);
   EXPECT_EQ(SystemInfo::systemMemorySize(), 2048);
-  RunStaticResets();
+  RunStaticResets(StaticScope::World);
   EXPECT_EQ(SystemInfo::systemMemorySize(), real);
 }
 
@@ -26,7 +26,7 @@ TEST(QualitySettingsTest, level_is_clamped_to_the_existing_levels) {
     EXPECT_EQ(log.errors.size(), set == want ? 0u : 1u) << set;
   }
   EXPECT_EQ(QualitySettings::names().size(), 6u);
-  RunStaticResets();
+  RunStaticResets(StaticScope::World);
   EXPECT_EQ(QualitySettings::GetQualityLevel(), QualitySettings::kDefaultLevel);
 }
 

@@ -15,7 +15,7 @@
 #include "game/gameplay/LoadScene.h"
 #include "game/gameplay/MiniGameController.h"
 #include "game/gameplay/MusicPlayers.h"
-#include "game/gameplay/PhoneManager.h"
+#include "game/openworld/PhoneManager.h"
 #include "game/gameplay/ScenesController.h"
 #include "game/gameplay/ScoreManager.h"
 #include "game/gameplay/SharedObject.h"
@@ -82,13 +82,13 @@ GameplayRig BuildGameplayRig(const RigOptions& o) {
   r.env = Make("Env", nullptr, false);
   r.particle = Make("Particle3d", nullptr, false);
 
-  // Levels, 600 m apart so no two spawn points share ground.
+  // Levels, 400 m apart so no two spawn points share ground.
   GameObject* levelsRoot = Make("Levels");
   r.levels = levelsRoot->AddComponent<levelmanagerb>();
   for (int i = 0; i < 10; ++i) {
     GameObject* level = Make("Level" + std::to_string(i), levelsRoot, false);
     GameObject* spawn = Make("Spawn" + std::to_string(i), levelsRoot);
-    spawn->transform()->SetPosition({600.0f * static_cast<float>(i) - 2700.0f, 0.6f, 100});
+    spawn->transform()->SetPosition({400.0f * static_cast<float>(i) - 1800.0f, 0.6f, 100});
     spawn->transform()->SetEulerAngles({0, 10.0f * static_cast<float>(i), 0});
     r.levelRoots.push_back(level);
     r.spawnPoints.push_back(spawn);

@@ -1,0 +1,48 @@
+#pragma once
+#include <algorithm>
+#include <typeindex>
+#include <vector>
+
+#include "engine/core/World.h"
+
+namespace tv {
+
+// The live instances of a component class in the current world: enabled on an active object, in
+// the order they were enabled. The class joins in OnEnable and leaves in OnDisable; the list is
+// the world's, so nothing carries over into the next world and no reset is needed.
+template <class T>
+struct LiveInstances {
+  static void Add(T* t) {
+    World* w = World::TryCurrent();
+    if (!w) return;
+    auto& l = w->LiveList(typeid(T));
+    Prune(l, t);
+    l.emplace_back(t);
+  }
+  static void Remove(T* t) {
+    if (World* w = World::TryCurrent()) Prune(w->LiveList(typeid(T)), t);
+  }
+  // A copy, so callers may enable or disable instances while walking it.
+  static std::vector<T*> All() {
+    std::vector<T*> out;
+    World* w = World::TryCurrent();
+    if (!w) return out;
+    for (auto& r : w->LiveList(typeid(T)))
+      if (Component* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(static_cast<T*>(c));
+    return out;
+  }
+  static T* First() {
+    World* w = World::TryCurrent();
+    if (!w) return nullptr;
+    for (auto& r : w->LiveList(typeid(T)))
+      if (Component* c = r.get(); c && c->isActiveAndEnabled()) return static_cast<T*>(c);
+    return nullptr;
+  }
+
+ private:
+  static void Prune(std::vector<Ref<Component>>& l, T* t) {
+    std::erase_if(l, [t](const Ref<Component>& r) { return !r || r.get() == t; });
+  }
+};
+
+}  // namespace tv
