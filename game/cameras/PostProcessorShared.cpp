@@ -4,10 +4,10 @@
 
 namespace tv {
 
-void PostProcessorShared::Awake() { ClaimInstance(instance, this, InstancePolicy::FirstWins); }
-
-void PostProcessorShared::Start() {
-  if (instance.get() == this) DontDestroyOnLoad(gameObject);
+void PostProcessorShared::Awake() {
+  // Kept alive from creation on: the garage may switch the object off before it first updates,
+  // and an inactive object never starts.
+  if (ClaimInstance(instance, this, InstancePolicy::FirstWins)) DontDestroyOnLoad(gameObject);
 }
 
 }  // namespace tv

@@ -1,5 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 
 namespace tv {
@@ -13,7 +14,6 @@ class PostProcessorShared : public MonoBehaviour {
   static inline Ref<PostProcessorShared> instance;
 
   void Awake() override;
-  void Start() override;
 };
 
 }  // namespace tv

@@ -21,10 +21,10 @@
 #include "game/cameras/PostProcessorShared.h"
 #include "game/gameplay/CarsHolder.h"
 #include "game/gameplay/LoadScene.h"
+#include "game/gameplay/MusicPlayers.h"
 #include "game/gameplay/SharedObject.h"
 #include "game/garage/CarAttributes.h"
 #include "game/garage/CarBodiesHolder.h"
-#include "game/gameplay/MusicPlayers.h"
 #include "game/garage/OrbitListener.h"
 #include "game/garage/RimsHolder.h"
 #include "game/monetisation/AdManager.h"
@@ -148,6 +148,7 @@ void UIManager::Reflect(Reflector<UIManager>& r) {
   TV_FIELD(r, rimsHolder);
   TV_FIELD(r, CurrentRimIndex);
   TV_FIELD(r, PreviousRims);
+  TV_FIELD(r, ColorMaterials);
   TV_FIELD(r, ColorMaterialsSelection);
 
   TV_OP(r, UpdateCash);
@@ -307,6 +308,9 @@ void UIManager::Init() {
   if (SlowMoToggle && inv) SlowMoToggle->SetIsOnWithoutNotify(inv->GetSlowMo() == 1);
   if (PostProcessorShared::instance)
     PostProcessingEffect = PostProcessorShared::instance->gameObject;
+  // The effect follows the stored switch from the start; otherwise a new profile (switch off,
+  // effect object on) would see the toggle and the effect inverted after its first flip.
+  if (PostProcessingEffect && inv) PostProcessingEffect->SetActive(inv->GetHDMode() == 1);
 }
 
 // -- car selection --

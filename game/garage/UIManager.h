@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"

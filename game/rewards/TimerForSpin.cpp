@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/io/Debug.h"
 #include "engine/io/PlayerPrefs.h"

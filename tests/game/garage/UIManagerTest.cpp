@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/anim/Animator.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"
@@ -10,15 +11,18 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/Toggle.h"
+#include "game/cameras/PostProcessorShared.h"
+#include "game/gameplay/MusicPlayers.h"
 #include "game/gameplay/SharedObject.h"
 #include "game/garage/CarAttributes.h"
 #include "game/garage/CarBodiesHolder.h"
-#include "game/gameplay/MusicPlayers.h"
 #include "game/garage/OrbitListener.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/ShareManager.h"
 #include "game/profile/PlayerInventory.h"
 #include "platform/ads/AdSimulator.h"
+#include "platform/analytics/MemoryAnalyticsSink.h"
 #include "platform/device/ShareSheet.h"
 #include "platform/vehicle/VehicleSettings.h"
 #include "platform/vehicle/WheelCollider.h"
@@ -41,14 +45,14 @@ TEST_F(UIManagerTest, stepping_wraps_at_both_ends_and_keeps_the_shared_index) {
   EXPECT_EQ(g.ui->CurrentIndex, 2);
   EXPECT_EQ(CarName(), "GarageTestCar2(Clone)");
 
-  GameObject* before = g.ui->CurrentSelectedCar.get();
+  Ref<GameObject> before = g.ui->CurrentSelectedCar;
   g.ui->SwitchRightSelection();
   EXPECT_EQ(g.ui->CurrentIndex, 0);
   EXPECT_EQ(CarName(), "GarageTestCar0(Clone)");
   EXPECT_EQ(g.shared->CarIndex, 0);
   EXPECT_EQ(g.inv->GetLastSelectedCar(), 0);  // stored for a car that is not owned too
   tw.StepFrames(1);
-  EXPECT_FALSE(Ref<GameObject>(before));  // the old copy is gone, only one car stands there
+  EXPECT_FALSE(before);  // the old copy is gone, only one car stands there
 
   g.ui->SwitchLeftSelection();
   EXPECT_EQ(g.ui->CurrentIndex, 2);
@@ -471,6 +475,138 @@ TEST_F(UIManagerTest, a_return_from_gameplay_skips_the_main_menu) {
     EXPECT_EQ(menu->activeSelf(), goTogarage == 0);
     EXPECT_TRUE(g.ads->bannerShown());
   }
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(UIManagerTest, the_effect_object_follows_the_stored_switch_and_the_toggle) {
+  for (int hd : {0, 1}) {
+    SCOPED_TRACE(hd);
+    test::TestWorld w;
+    test::GarageTestScene g;
+    GameObject* effect;
+    Toggle* toggle;
+    {
+      World::ConstructionScope scope;
+      effect = GameObject::Create("PostProcessing");
+      effect->AddComponent<PostProcessorShared>();
+      toggle = GameObject::Create("HDToggle")->AddComponent<Toggle>();
+      toggle->onValueChanged.AddPersistent(g.ui, "PostProcessorEffectsToggle");
+      g.ui->PostProcessingToggle = toggle;
+    }
+    g.inv->SetHDMode(hd);
+    w.StepFrames(1);
+    EXPECT_EQ(effect->activeSelf(), hd == 1);
+    EXPECT_EQ(toggle->isOn(), hd == 1);
+    EXPECT_EQ(g.inv->GetHDMode(), hd);  // lining up at start stores nothing
+
+    toggle->SetIsOn(!toggle->isOn());
+    EXPECT_EQ(effect->activeSelf(), hd == 0);
+    EXPECT_EQ(g.inv->GetHDMode(), hd == 0 ? 1 : 0);
+    EXPECT_EQ(toggle->isOn(), effect->activeSelf());
+  }
+}
+
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST_F(UIManagerTest, the_other_menu_folds_out_and_back) {
+  test::GarageTestScene g;
+  std::vector<Animator*> lines;
+  Animator* board;
+  {
+    World::ConstructionScope scope;
+    GameObject* b = GameObject::Create("Leaderboard");
+    board = b->AddComponent<Animator>();
+    g.ui->LeaderboardButtonObject = b;
+    for (const char* name : {"MoreGames", "Rate"}) {
+      GameObject* l = GameObject::Create(name);
+      lines.push_back(l->AddComponent<Animator>());
+      g.ui->OtherLines.emplace_back(l);
+    }
+  }
+  tw.StepFrames(1);
+  g.ui->RevereseOtherButtons();  // closed already: only marks it closed
+  EXPECT_FALSE(lines[0]->GetBool("Reverese"));
+  g.ui->OtherButton();
+  EXPECT_TRUE(g.ui->isReverese);
+  EXPECT_TRUE(board->GetBool("Normal"));
+  EXPECT_FALSE(board->GetBool("Reverese"));
+  for (Animator* a : lines) EXPECT_TRUE(a->GetBool("Normal"));
+  g.ui->OtherButton();  // open: closes
+  EXPECT_FALSE(g.ui->isReverese);
+  EXPECT_TRUE(board->GetBool("Reverese"));
+  for (Animator* a : lines) {
+    EXPECT_FALSE(a->GetBool("Normal"));
+    EXPECT_TRUE(a->GetBool("Reverese"));
+  }
+  g.ui->DelayedOff();
+  EXPECT_FALSE(board->gameObject->activeSelf());
+  for (Animator* a : lines) EXPECT_FALSE(a->gameObject->activeSelf());
+}
+
+TEST_F(UIManagerTest, the_line_bars_fill_then_the_box_bars_then_both_stop) {
+  test::GarageTestScene g;
+  Image *speedLine, *healthLine, *speedBox, *healthBox;
+  {
+    World::ConstructionScope scope;
+    auto bar = [](const char* name) {
+      Image* i = GameObject::Create(name)->AddComponent<Image>();
+      i->SetFillAmount(0);
+      return i;
+    };
+    speedLine = bar("SpeedLine");
+    healthLine = bar("HealthLine");
+    speedBox = bar("SpeedBox");
+    healthBox = bar("HealthBox");
+    g.ui->SpeedLineFiller = speedLine;
+    g.ui->HealthLineFiller = healthLine;
+    g.ui->SpeedBoxFiller = speedBox;
+    g.ui->HealthBoxFiller = healthBox;
+    g.ui->StartLineFilling = true;  // the scene starts the intro animation
+  }
+  tw.StepFrames(1);
+  tw.StepSeconds(0.25f);  // 2 per second: half full
+  EXPECT_NEAR(healthLine->fillAmount(), 0.5f, 0.05f);
+  EXPECT_FLOAT_EQ(healthBox->fillAmount(), 0.0f);
+  EXPECT_FALSE(g.ui->StartBoxFilling);
+  tw.StepSeconds(0.3f);
+  EXPECT_FLOAT_EQ(speedLine->fillAmount(), 1.0f);
+  EXPECT_TRUE(g.ui->StartBoxFilling);
+  tw.StepSeconds(0.6f);
+  EXPECT_FLOAT_EQ(healthBox->fillAmount(), 1.0f);
+  EXPECT_FLOAT_EQ(speedBox->fillAmount(), 1.0f);
+  EXPECT_FALSE(g.ui->StartLineFilling);
+  EXPECT_FALSE(g.ui->StartBoxFilling);
+}
+
+TEST_F(UIManagerTest, menu_buttons_open_their_pages_and_tell_analytics) {
+  test::GarageTestScene g;
+  tw.StepFrames(1);
+  g.ui->MoreGamesLink = "https://example.org/dev";
+  g.ui->ApplicationIdentifier = "com.example.tarvolo";
+  g.ui->PrivacyPolicyLink = "https://example.org/privacy";
+  g.ui->MoreGames();
+  g.ui->RateUS();
+  g.ui->PrivacyPolicyBtn();
+  EXPECT_TRUE(tw.logs().Contains("https://example.org/dev"));
+  EXPECT_TRUE(tw.logs().Contains("market://details?id=com.example.tarvolo"));
+  EXPECT_TRUE(tw.logs().Contains("https://example.org/privacy"));
+  g.ui->PsSelBtn();
+  EXPECT_EQ(tw.analytics().Count("Ps_Select_Btn"), 1);
+  EXPECT_EQ(tw.analytics().Count("Ps_Selected_CarNameGarageTestCar0(Clone)"), 1);
+  EXPECT_TRUE(g.ads->mrecShown());
+  g.ui->Logs("Garage_Opened");
+  EXPECT_EQ(tw.analytics().Count("Garage_Opened"), 1);
+  g.ui->test_drive();
+  EXPECT_EQ(PlayerPrefs::GetInt("timing"), 1);
 }
 
 }  // namespace
