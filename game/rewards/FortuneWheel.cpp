@@ -181,6 +181,11 @@ void FortuneWheel::onClickSpinNow() {
 
 void FortuneWheel::SpinAfterAd() {
   if (Cash() < cost && !TimerForSpin::isSpinActivated) return;
+  // The countdown's own button offers only the spin it granted: once that is used it is not
+  // pressable again, or it would spin for nothing as often as it is pressed.
+  if (TimerForSpin::isSpinActivated && timer4Spin && timer4Spin->SpinButton &&
+      timer4Spin->SpinButton != spinButton)
+    timer4Spin->SpinButton->interactable = false;
   TimerForSpin::SetSpinActivated(false);
   if (spinButton) spinButton->interactable = false;
   StartSpin();

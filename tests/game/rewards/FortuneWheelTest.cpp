@@ -399,5 +399,27 @@ TEST_F(TimerForSpinTest, an_unreadable_stored_time_grants_a_free_spin_at_once) {
   EXPECT_TRUE(DateTime::TryParse(PlayerPrefs::GetString("TIMER_KEY"), stored));
 }
 
+TEST_F(TimerForSpinTest, the_free_spin_button_spins_once_per_grant) {
+  Button* free;
+  {
+    World::ConstructionScope scope;
+    free = GameObject::Create("FreeSpinBtn", w.wheel->transform)->AddComponent<Button>();
+    free->interactable = false;
+    free->onClick.AddPersistent(w.wheel.get(), "SpinAfterAd");
+  }
+  w.timer->SpinButton = free;
+  PlayerPrefs::SetInt("SpinAvail", 0);
+  tw.AdvanceWall(24 * 3600.0);
+  tw.StepFrames(1);
+  ASSERT_TRUE(TimerForSpin::isSpinActivated);
+  EXPECT_TRUE(free->interactable);
+  ASSERT_TRUE(free->Click());
+  EXPECT_TRUE(w.wheel->spinning);
+  EXPECT_FALSE(free->interactable);
+  RunUntilIdle();
+  EXPECT_FALSE(free->Click());  // used: no second spin for nothing
+  EXPECT_FALSE(w.wheel->spinning);
+}
+
 }  // namespace
 }  // namespace tv
