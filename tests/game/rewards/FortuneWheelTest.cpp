@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <set>
 #include <string>
 #include <vector>
 
@@ -152,25 +151,31 @@ TEST_F(FortuneWheelTest, first_launch_spends_the_one_available_spin_then_asks_fo
 }
 
 TEST_F(FortuneWheelTest, every_spin_pays_the_sector_it_stops_under_the_pointer) {
-  std::set<int> seen;
-  int spins = 0;
-  for (unsigned seed = 1; seen.size() < 12 && spins < 80; ++seed, ++spins) {
+  // One seed per stop angle: the spin's draw is the first after seeding.
+  unsigned seedFor[12] = {};
+  for (unsigned seed = 1, found = 0; found < 12; ++seed) {
+    Random::InitState(seed);
+    unsigned& slot = seedFor[Random::Range(0, 12)];
+    if (!slot) slot = seed, ++found;
+  }
+  w.config->duration = 2;  // shorter turns; the landing does not depend on their length
+  for (int draw = 0; draw < 12; ++draw) {
     PlayerPrefs::SetInt("SpinAvail", 1);
     const int before = cash();
-    Random::InitState(seed);
+    Random::InitState(seedFor[draw]);
     ASSERT_TRUE(w.spin->Click());
     RunUntilIdle();
     const int sector = SectorAtPointer();
-    SCOPED_TRACE("seed " + std::to_string(seed) + " sector " + std::to_string(sector));
+    SCOPED_TRACE("draw " + std::to_string(draw) + " sector " + std::to_string(sector));
+    EXPECT_EQ(sector, draw);  // twelve sectors, pointer at 0: the draw names the sector
     EXPECT_EQ(w.wheel->SelectedReward(), 0);  // cleared after the payout
     EXPECT_EQ(cash(), before + kPrizes[sector]);
     const int extra = sector == 5 ? 2 : sector == 7 ? 1 : 0;
     EXPECT_EQ(PlayerPrefs::GetInt("SpinAvail"), extra);
-    tw.StepSeconds(1.6f);  // the count-up of the cash text outlives a payout made at once
+    if (extra || sector == 2)
+      tw.StepSeconds(1.6f);  // the count-up of the cash text outlives a payout made at once
     EXPECT_EQ(w.coins->text, FormatThousands(before + kPrizes[sector]));
-    seen.insert(sector);
   }
-  EXPECT_EQ(seen.size(), 12u);
 }
 
 TEST_F(FortuneWheelTest, special_sectors_pay_at_once_and_cash_sectors_after_2_5_s_of_particles) {
