@@ -33,11 +33,8 @@ T* At(const std::vector<Ref<T>>& list, int i) {
   return i >= 0 && i < static_cast<int>(list.size()) ? list[i].get() : nullptr;
 }
 
-// At least two digits, as the "00" format writes them; the sign stays in front.
-std::string TwoDigits(double v) {
-  const long long n = static_cast<long long>(v);
-  return n < 0 ? fmt::format("-{:02d}", -n) : fmt::format("{:02d}", n);
-}
+// At least two digits, as the "00" format writes them.
+std::string TwoDigits(double v) { return fmt::format("{:02d}", static_cast<long long>(v)); }
 
 // Dates are passed to scenes and scripts in their stored text form.
 std::string DateText(const DateTime& d) { return d.ToString(); }
@@ -258,7 +255,8 @@ void RewardTimer::claimDoubleAd() {
 }
 
 void RewardTimer::DisplayTime(float timeToDisplay) {
-  const double t = timeToDisplay;
+  // The last step of a countdown can go a little below zero: it reads as zero, not "-01:-01:-01".
+  const double t = timeToDisplay > 0 ? timeToDisplay : 0.0;
   const double hours = std::floor(std::fmod(t / 3600.0, 48.0));
   const double minutes = std::floor(std::fmod(t / 60.0, 60.0));
   const double seconds = std::floor(std::fmod(t, 60.0));

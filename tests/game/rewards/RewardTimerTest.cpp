@@ -306,7 +306,7 @@ TEST_F(RewardTimerTest, countdown_text_shows_hours_minutes_and_seconds) {
   const Case cases[] = {
       {3723.5f, "01:02:03"}, {86400.0f, "24:00:00"},
       {0.0f, "00:00:00"},    {180000.0f, "02:00:00"},  // 50 h: hours wrap at 48
-      {59.0f, "00:00:59"},
+      {59.0f, "00:00:59"},   {-0.01f, "00:00:00"},     // the step past zero
   };
   for (const Case& c : cases) {
     menu.timer->DisplayTime(c.t);
