@@ -114,6 +114,7 @@ TEST_F(RewardTimerTest, first_menu_start_offers_day_one_and_opens_the_calendar_w
   EXPECT_EQ(menu.offeredCount(), 1);
   EXPECT_TRUE(menu.panel->activeSelf());
   EXPECT_FALSE(menu.timeText->enabled());
+  tw.StepSeconds(2);  // the banner loads
   EXPECT_TRUE(AdManager::Instance->mrecShown());
   EXPECT_TRUE(menu.profile->activeSelf());  // shown until closed once
 }
@@ -251,11 +252,12 @@ TEST_F(RewardTimerTest, double_reward_pays_the_day_once_more_only_for_a_watched_
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     PlayerPrefs::DeleteAll();
+    tw.ads().settings.rewarded = c.outcome;
     Reopen(0);
+    tw.StepSeconds(1);  // the ad manager has its video ready
     tw.analytics().Clear();
     menu.timer->ClaimReward(c.day);
     const int afterClaim = cash();
-    tw.ads().settings.rewarded = c.outcome;
     CallOperation(menu.timer.get(), "claimDouble");
     tw.StepSeconds(0.75f);  // the video plays and its call-back arrives
     EXPECT_EQ(cash(), afterClaim + c.extra);
