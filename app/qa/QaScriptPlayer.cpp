@@ -20,6 +20,7 @@
 #include "engine/io/FileUtil.h"
 #include "engine/io/Json.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DateTime.h"
@@ -125,12 +126,15 @@ void QaScriptPlayer::Print(const std::string& line) {
 }
 
 int QaScriptPlayer::RunFile(const fs::path& script) {
-  const auto text = ReadFile(script);
-  if (!text) {
-    Print(fmt::format("ERROR line 0: cannot read the script {}", script.string()));
+  // A script is a short text file; a folder, a FIFO or a device is refused, never waited on.
+  FileRead read = ReadRegularFile(script, kMaxScriptBytes);
+  if (!read.ok()) {
+    Print(
+        fmt::format("ERROR line 0: cannot read the script {}: {}", script.string(),
+                    read.status == ReadStatus::Missing ? std::string("no such file") : read.error));
     return kError;
   }
-  return RunText(*text);
+  return RunText(read.data);
 }
 
 int QaScriptPlayer::RunText(std::string_view script) {
@@ -162,10 +166,16 @@ int QaScriptPlayer::RunText(std::string_view script) {
   runner_ = std::make_unique<HeadlessRunner>(options_.fps, options_.seed, options_.install, dir);
   runner_->device().SetOnline(true);
   runner_->SetBeforeFrame([this] { drive_.BeforeFrame(); });
+  if (options_.attach) options_.attach(*runner_);
   runner_->StartWorld();
 
   int code = kPass;
   for (const Command& c : parsed.commands) {
+    if (options_.stopRequested && options_.stopRequested()) {
+      Print(fmt::format("ERROR line {}: the window was closed", c.line));
+      code = kError;
+      break;
+    }
     const Outcome o = Exec(c);
     if (o.state == Outcome::Fail) {
       Print(fmt::format("FAIL line {}: {}: got {}", c.line, c.text, o.text));
@@ -290,9 +300,17 @@ QaScriptPlayer::Outcome QaScriptPlayer::Exec(const Command& c) {
       if (e.state == Eval::Fails) return Outcome::Failed(e.got);
       return Outcome::Good();
     }
-    case Kind::Screenshot:
-      Print(fmt::format("screenshot {}: no window in a headless run, nothing taken", c.a));
+    case Kind::Screenshot: {
+      if (!options_.screenshot) {
+        Print(fmt::format("screenshot {}: no window in a headless run, nothing taken", c.a));
+        return Outcome::Good();
+      }
+      std::string why;
+      if (!options_.screenshot(c.a, why))
+        return Outcome::Failed(fmt::format("no screenshot {}: {}", c.a, why));
+      Print(fmt::format("screenshot {}", c.a));
       return Outcome::Good();
+    }
     case Kind::Echo:
       Print(c.a);
       return Outcome::Good();
@@ -474,12 +492,16 @@ QaScriptPlayer::Eval QaScriptPlayer::Evaluate(const Condition& c) {
       return compare(FromNumber(Time::timeScale, true));
     case CKind::FileExists:
     case CKind::FileMissing: {
+      // Saves reach the disk a moment after their frame; on the manual clock frames take no
+      // time, so a look at the disk first waits for what was handed to the writer.
+      SaveWriter::Flush();
       std::error_code ec;
       const bool exists = fs::exists(DataFolder::File(c.subject), ec);
       return holds(exists == (c.kind == CKind::FileExists), exists ? "exists" : "missing");
     }
     case CKind::Json: {
-      const auto text = ReadFile(DataFolder::File(c.subject));
+      SaveWriter::Flush();
+      const auto text = ReadFile(DataFolder::File(c.subject), kMaxScriptBytes);
       if (!text) return holds(false, fmt::format("no file {}", c.subject));
       std::string why;
       const auto j = ParseJson(*text, &why);

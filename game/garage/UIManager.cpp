@@ -289,6 +289,9 @@ void UIManager::Init() {
   CurrentIndex = inv ? inv->GetLastSelectedCar() : 0;
   SpawnCurrentCar();
   CheckCarStatus();
+  // A new profile's starting cash is spendable before anything stores it; store it now, so the
+  // read-outs do not show 0 to a player who can buy a car.
+  if (inv) inv->UpdateCash(0);
   GetCash();
 
   const int music = inv ? inv->GetMusicPrefs() : 1;
