@@ -167,6 +167,11 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
     return code == 0 ? 0 : 2;
   }
   if (a.check) return RunCheck(a, out);
+  // A name registered twice would make scene files and scripts reach the wrong member.
+  if (!ClassInfo::RegistrationErrors().empty()) {
+    for (const std::string& e : ClassInfo::RegistrationErrors()) std::cerr << "tarvolo: " << e << "\n";
+    return 1;
+  }
   if (!a.schema.empty()) return WriteSchema(a, out);
   if (!a.script.empty()) {
     if (!a.scene.empty() || a.frames) {

@@ -17,7 +17,7 @@ namespace {
 class Spinner : public MonoBehaviour {
   TV_CLASS(Spinner, MonoBehaviour)
  public:
-  static void Reflect(Reflector<Spinner>& r) { r.Op("Poke", &Spinner::Poke); }
+  static void Reflect(Reflector<Spinner>& r) { TV_OP(r, Poke); }
   float angle = 0;
   int pokes = 0;
   void Update() override { angle += 0.5f; }

@@ -3,7 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/World.h"
+#include "engine/input/Input.h"
+#include "game/driving/DriveButton.h"
+#include "game/driving/DriveButtons.h"
 #include "platform/vehicle/CarController.h"
+#include "platform/vehicle/JoystickControl.h"
+#include "platform/vehicle/SteeringWheelControl.h"
+#include "platform/vehicle/VehicleSettings.h"
 
 namespace tv::qa {
 namespace {
@@ -27,7 +33,56 @@ bool DirectCarInputs::Apply(const DriveState& s) {
   return true;
 }
 
-DriveControls::DriveControls() = default;
+bool DrivePanelInputs::Apply(const DriveState& s) {
+  DriveButtons* panel = FindObjectOfType<DriveButtons>();
+  if (!panel || !panel->isActiveAndEnabled()) return false;
+  auto at = [](const DriveState& d, DriveAxis a) { return d[static_cast<size_t>(a)]; };
+  auto press = [&](DriveButton* b, DriveAxis a) {
+    const bool now = at(s, a) > 0, before = at(last_, a) > 0;
+    if (b && now != before) b->OnPress(now);
+  };
+  press(panel->gasButton.get(), DriveAxis::Gas);
+  press(panel->brakeButton.get(), DriveAxis::Brake);
+  press(panel->handbrakeButton.get(), DriveAxis::Handbrake);
+  const VehicleSettings& vs = VehicleSettings::Get();
+  press(vs.mobileController == MobileController::SteeringWheel ? panel->NOSButtonSteeringWheel.get()
+                                                               : panel->NOSButton.get(),
+        DriveAxis::Boost);
+  const float steer = at(s, DriveAxis::Steer), was = at(last_, DriveAxis::Steer);
+  if (steer != was) {
+    switch (vs.mobileController) {
+      case MobileController::TouchScreen:
+        if (DriveButton* l = panel->leftButton.get(); l && (steer < 0) != (was < 0))
+          l->OnPress(steer < 0);
+        if (DriveButton* r = panel->rightButton.get(); r && (steer > 0) != (was > 0))
+          r->OnPress(steer > 0);
+        break;
+      case MobileController::SteeringWheel:
+        if (SteeringWheelControl* w = panel->steeringWheel.get()) {
+          if (steer != 0)
+            w->Hold(steer);
+          else
+            w->Release();
+        }
+        break;
+      case MobileController::Joystick:
+        if (JoystickControl* j = panel->joystick.get()) {
+          if (steer != 0)
+            j->HoldHorizontal(steer);
+          else
+            j->Release();
+        }
+        break;
+      case MobileController::Gyro:
+        Input::FeedAcceleration({vs.gyroSensitivity > 0 ? steer / vs.gyroSensitivity : 0.0f, 0, 0});
+        break;
+    }
+  }
+  last_ = s;
+  return true;
+}
+
+DriveControls::DriveControls() { sinks_.push_back(std::make_unique<DrivePanelInputs>()); }
 
 void DriveControls::AddSink(std::unique_ptr<DriveSink> sink) { sinks_.push_back(std::move(sink)); }
 

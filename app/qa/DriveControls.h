@@ -18,6 +18,20 @@ class DriveSink {
  public:
   virtual ~DriveSink() = default;
   virtual bool Apply(const DriveState& state) = 0;
+  virtual void Reset() {}  // a new world: nothing held
+};
+
+// The game's touch panel, when a scene has one: a held input is a finger on its button (gas,
+// brake, handbrake, the layout's nitro button, left or right by the steer's sign), or the steering
+// wheel, joystick or device tilt of those layouts held at the steer value. Buttons change only
+// when the script's input changes, so what the game itself holds (a nitro burn) is left alone.
+class DrivePanelInputs final : public DriveSink {
+ public:
+  bool Apply(const DriveState& state) override;
+  void Reset() override { last_.fill(0.0f); }
+
+ private:
+  DriveState last_{};
 };
 
 // The fallback for scenes without a touch panel: writes the player's car's inputs as the panel
@@ -39,6 +53,7 @@ class DriveControls {
   // Sets the given inputs and keeps the others; none given lets go of everything (written once).
   void Hold(const std::array<std::optional<float>, kDriveAxes>& change);
   void Reset() {
+    for (auto& s : sinks_) s->Reset();
     state_.fill(0.0f);
     holding_ = releasing_ = false;
   }

@@ -13,17 +13,17 @@ void Animation::Reflect(Reflector<Animation>& r) {
   r.ExecutionOrder(-30000);
   TV_FIELD(r, clip);
   r.Property("clips", &Animation::clipList, &Animation::SetClipList);
-  r.Field("playAutomatically", &Animation::playAutomatically);
-  r.Field("wrapMode", &Animation::wrapMode);
-  r.Field("speed", &Animation::speed);
+  TV_FIELD(r, playAutomatically);
+  TV_FIELD(r, wrapMode);
+  TV_FIELD(r, speed);
   r.Property("isPlaying", &Animation::isPlaying);
   r.Property("currentClip", &Animation::currentClipName);
   r.Property("time", &Animation::time);
   r.Op("Play", &Animation::PlayNamed);
-  r.Op("PlayDefault", &Animation::PlayDefault);
-  r.Op("Stop", &Animation::Stop);
-  r.Op("Rewind", &Animation::Rewind);
-  r.Op("IsPlaying", &Animation::IsPlaying);
+  TV_OP(r, PlayDefault);
+  TV_OP(r, Stop);
+  TV_OP(r, Rewind);
+  TV_OP(r, IsPlaying);
 }
 
 void Animation::AddClip(std::shared_ptr<AnimationClip> c, const std::string& name) {

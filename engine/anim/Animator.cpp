@@ -10,21 +10,21 @@ namespace tv {
 
 void Animator::Reflect(Reflector<Animator>& r) {
   r.ExecutionOrder(-30000);  // after every Update, before the game's late updates
-  r.Field("speed", &Animator::speed);
-  r.Field("updateMode", &Animator::updateMode);
-  r.Field("keepAnimatorStateOnDisable", &Animator::keepAnimatorStateOnDisable);
+  TV_FIELD(r, speed);
+  TV_FIELD(r, updateMode);
+  TV_FIELD(r, keepAnimatorStateOnDisable);
   r.Property("currentState", &Animator::currentStateName);
   r.Property("normalizedTime", &Animator::normalizedTime);
-  r.Op("GetBool", &Animator::GetBool);
-  r.Op("GetFloat", &Animator::GetFloat);
-  r.Op("GetInteger", &Animator::GetInteger);
-  r.Op("SetTrigger", &Animator::SetTrigger);
-  r.Op("ResetTrigger", &Animator::ResetTrigger);
-  r.Op("GetTrigger", &Animator::GetTrigger);
-  r.Op("GetTriggerCount", &Animator::GetTriggerCount);
-  r.Op("Play", &Animator::Play);
-  r.Op("IsInState", &Animator::IsInState);
-  r.Op("Rebind", &Animator::Rebind);
+  TV_OP(r, GetBool);
+  TV_OP(r, GetFloat);
+  TV_OP(r, GetInteger);
+  TV_OP(r, SetTrigger);
+  TV_OP(r, ResetTrigger);
+  TV_OP(r, GetTrigger);
+  TV_OP(r, GetTriggerCount);
+  TV_OP(r, Play);
+  TV_OP(r, IsInState);
+  TV_OP(r, Rebind);
 }
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> c) {

@@ -9,23 +9,23 @@
 namespace tv {
 
 void AudioSource::Reflect(Reflector<AudioSource>& r) {
-  r.Field("clip", &AudioSource::clip);
-  r.Field("mute", &AudioSource::mute);
-  r.Field("loop", &AudioSource::loop);
-  r.Field("playOnAwake", &AudioSource::playOnAwake);
-  r.Field("ignoreListenerPause", &AudioSource::ignoreListenerPause);
-  r.Field("spatialBlend", &AudioSource::spatialBlend);
-  r.Field("priority", &AudioSource::priority);
+  TV_FIELD(r, clip);
+  TV_FIELD(r, mute);
+  TV_FIELD(r, loop);
+  TV_FIELD(r, playOnAwake);
+  TV_FIELD(r, ignoreListenerPause);
+  TV_FIELD(r, spatialBlend);
+  TV_FIELD(r, priority);
   r.Property("volume", &AudioSource::volume, &AudioSource::SetVolume);
   r.Property("pitch", &AudioSource::pitch, &AudioSource::SetPitch);
   r.Property("time", &AudioSource::time, &AudioSource::SetTime);
   r.Property("isPlaying", &AudioSource::isPlaying);
-  r.Op("Play", &AudioSource::Play);
-  r.Op("PlayDelayed", &AudioSource::PlayDelayed);
+  TV_OP(r, Play);
+  TV_OP(r, PlayDelayed);
   r.Op("PlayOneShot", &AudioSource::PlayOneShotClip);
-  r.Op("Stop", &AudioSource::Stop);
-  r.Op("Pause", &AudioSource::Pause);
-  r.Op("UnPause", &AudioSource::UnPause);
+  TV_OP(r, Stop);
+  TV_OP(r, Pause);
+  TV_OP(r, UnPause);
 }
 
 void AudioSource::SetVolume(float v) { volume_ = std::isnan(v) ? 0.0f : std::clamp(v, 0.0f, 1.0f); }

@@ -12,7 +12,7 @@ void GameObject::Reflect(Reflector<GameObject>& r) {
   r.Property("layer", &GameObject::layer, &GameObject::SetLayer);
   r.Property("activeSelf", &GameObject::activeSelf, &GameObject::SetActive);
   r.Property("activeInHierarchy", &GameObject::activeInHierarchy);
-  r.Op("SetActive", &GameObject::SetActive);
+  TV_OP(r, SetActive);
 }
 
 GameObject::GameObject(std::string name, Scene* scene) : name_(std::move(name)), scene_(scene) {}

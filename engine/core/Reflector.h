@@ -208,6 +208,14 @@ class Reflector {
         static_cast<T*>(o)->*member = detail::FromValue<M>(c);
         return true;
       };
+      f.prepare = [kind = f.kind, elem = f.elem, cls = f.refClass](const Value& v, Value& out) {
+        Value c;
+        if (kind == ValueKind::List ? !detail::ConvertList(v, elem, cls, c)
+                                    : !detail::ConvertArg(v, kind, cls, c))
+          return false;
+        out = detail::ToValue(detail::FromValue<M>(c));
+        return true;
+      };
       ci_.AddField(std::move(f));
       return *this;
     }
@@ -221,6 +229,7 @@ class Reflector {
     if (f) {
       f->kind = ValueKind::Asset;
       f->assetType = assetType;
+      f->prepare = nullptr;
       f->get = [member](Object* o) { return Value(AssetRef{static_cast<T*>(o)->*member}); };
       f->set = [member](Object* o, const Value& v) {
         Value c;

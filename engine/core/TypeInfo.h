@@ -25,6 +25,9 @@ struct FieldInfo {
   bool readOnly = false;                // a property without a setter: shown, never set by data
   std::function<Value(Object*)> get;
   std::function<bool(Object*, const Value&)> set;  // false: wrong kind or read-only
+  // Converts a value once into the form `set` takes fastest (an asset loaded, with its handle),
+  // so a blueprint built many times converts it only when it is compiled.
+  std::function<bool(const Value&, Value&)> prepare;
   // Event fields: the bindings themselves, and the kind of value the event is raised with.
   std::function<PersistentCalls*(Object*)> calls;
   ValueKind eventArg = ValueKind::None;

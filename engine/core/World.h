@@ -55,6 +55,7 @@ const char* FramePhaseName(FramePhase p);
 //   FixedStep   10  Physics2D         2D overlaps
 //   Render       0  CameraPostRender  OnPostRender of every live camera's object
 //   EndOfFrame   0  AdCallbackQueue   the ad networks' answers that are due
+//   EndOfFrame  50  NavMeshWorld      baked navigation surfaces (no step)
 //   EndOfFrame 100  QuitAtEndOfFrame  a quit asked for during the frame (it saves: last)
 class WorldService {
  public:

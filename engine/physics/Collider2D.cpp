@@ -34,7 +34,7 @@ bool Separated(const Vector2* a, int na, const Vector2* b, int nb) {
 }
 }  // namespace
 
-void Collider2D::Reflect(Reflector<Collider2D>& r) { r.Field("isTrigger", &Collider2D::isTrigger); }
+void Collider2D::Reflect(Reflector<Collider2D>& r) { TV_FIELD(r, isTrigger); }
 
 Vector2 Collider2D::worldCenter() const {
   const Vector3 s = transform->lossyScale();
@@ -58,9 +58,7 @@ void Collider2D::OnDisable() {
     if (Physics2D* p = w->FindService<Physics2D>()) p->Remove(this);
 }
 
-void CircleCollider2D::Reflect(Reflector<CircleCollider2D>& r) {
-  r.Field("radius", &CircleCollider2D::radius);
-}
+void CircleCollider2D::Reflect(Reflector<CircleCollider2D>& r) { TV_FIELD(r, radius); }
 
 float CircleCollider2D::worldRadius() const {
   const Vector3 s = glm::abs(transform->lossyScale());

@@ -23,9 +23,9 @@ void Rigidbody::Reflect(Reflector<Rigidbody>& r) {
   r.Property("isKinematic", &Rigidbody::isKinematic, &Rigidbody::SetIsKinematic);
   r.Property("centerOfMass", &Rigidbody::centerOfMass, &Rigidbody::SetCenterOfMass);
   r.Property("constraints", &Rigidbody::constraints, &Rigidbody::SetConstraints);
-  r.Op("Sleep", &Rigidbody::Sleep);
-  r.Op("WakeUp", &Rigidbody::WakeUp);
-  r.Op("IsSleeping", &Rigidbody::IsSleeping);
+  TV_OP(r, Sleep);
+  TV_OP(r, WakeUp);
+  TV_OP(r, IsSleeping);
 }
 
 Rigidbody::Rigidbody() = default;

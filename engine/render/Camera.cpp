@@ -30,20 +30,20 @@ class CameraPostRender final : public WorldService {
 }  // namespace
 
 void Camera::Reflect(Reflector<Camera>& r) {
-  r.Field("fieldOfView", &Camera::fieldOfView);
-  r.Field("nearClipPlane", &Camera::nearClipPlane);
-  r.Field("farClipPlane", &Camera::farClipPlane);
-  r.Field("orthographic", &Camera::orthographic);
-  r.Field("orthographicSize", &Camera::orthographicSize);
-  r.Field("clearFlags", &Camera::clearFlags);
-  r.Field("backgroundColor", &Camera::backgroundColor);
-  r.Field("depth", &Camera::depth);
-  r.Field("cullingMask", &Camera::cullingMask);
-  r.Field("useOcclusionCulling", &Camera::useOcclusionCulling);
-  r.Field("layerCullSpherical", &Camera::layerCullSpherical);
+  TV_FIELD(r, fieldOfView);
+  TV_FIELD(r, nearClipPlane);
+  TV_FIELD(r, farClipPlane);
+  TV_FIELD(r, orthographic);
+  TV_FIELD(r, orthographicSize);
+  TV_FIELD(r, clearFlags);
+  TV_FIELD(r, backgroundColor);
+  TV_FIELD(r, depth);
+  TV_FIELD(r, cullingMask);
+  TV_FIELD(r, useOcclusionCulling);
+  TV_FIELD(r, layerCullSpherical);
   r.Property("aspect", &Camera::aspect, &Camera::SetAspect);
-  r.Op("GetLayerCullDistance", &Camera::GetLayerCullDistance);
-  r.Op("EffectiveCullDistance", &Camera::EffectiveCullDistance);
+  TV_OP(r, GetLayerCullDistance);
+  TV_OP(r, EffectiveCullDistance);
 }
 
 Camera* Camera::main() {

@@ -3,15 +3,15 @@
 namespace tv {
 
 void Light::Reflect(Reflector<Light>& r) {
-  r.Field("type", &Light::type);
-  r.Field("color", &Light::color);
-  r.Field("intensity", &Light::intensity);
-  r.Field("range", &Light::range);
-  r.Field("spotAngle", &Light::spotAngle);
-  r.Field("shadows", &Light::shadows);
-  r.Field("shadowStrength", &Light::shadowStrength);
-  r.Field("bounceIntensity", &Light::bounceIntensity);
-  r.Field("cullingMask", &Light::cullingMask);
+  TV_FIELD(r, type);
+  TV_FIELD(r, color);
+  TV_FIELD(r, intensity);
+  TV_FIELD(r, range);
+  TV_FIELD(r, spotAngle);
+  TV_FIELD(r, shadows);
+  TV_FIELD(r, shadowStrength);
+  TV_FIELD(r, bounceIntensity);
+  TV_FIELD(r, cullingMask);
 }
 
 }  // namespace tv

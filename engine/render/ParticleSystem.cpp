@@ -43,7 +43,7 @@ void ParticleSystem::Reflect(Reflector<ParticleSystem>& r) {
   r.Op("Stop", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Stop));
   r.Op("Pause", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Pause));
   r.Op("Clear", static_cast<void (ParticleSystem::*)()>(&ParticleSystem::Clear));
-  r.Op("Simulate", &ParticleSystem::Simulate);
+  TV_OP(r, Simulate);
 }
 
 template <class F>

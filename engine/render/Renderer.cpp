@@ -7,10 +7,10 @@
 namespace tv {
 
 void Renderer::Reflect(Reflector<Renderer>& r) {
-  r.Field("sortingOrder", &Renderer::sortingOrder);
-  r.Field("sortingLayerName", &Renderer::sortingLayerName);
-  r.Field("shadowCastingMode", &Renderer::shadowCastingMode);
-  r.Field("receiveShadows", &Renderer::receiveShadows);
+  TV_FIELD(r, sortingOrder);
+  TV_FIELD(r, sortingLayerName);
+  TV_FIELD(r, shadowCastingMode);
+  TV_FIELD(r, receiveShadows);
   r.Property("materialCount", &Renderer::materialCount);
   r.Property("sharedMaterials", &Renderer::sharedMaterials, &Renderer::SetSharedMaterials);
   // Reads go through the shared slot so inspecting never makes a copy.

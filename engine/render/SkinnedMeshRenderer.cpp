@@ -5,9 +5,9 @@
 namespace tv {
 
 void SkinnedMeshRenderer::Reflect(Reflector<SkinnedMeshRenderer>& r) {
-  r.Field("sharedMesh", &SkinnedMeshRenderer::sharedMesh);
-  r.Field("rootBone", &SkinnedMeshRenderer::rootBone);
-  r.Field("updateWhenOffscreen", &SkinnedMeshRenderer::updateWhenOffscreen);
+  TV_FIELD(r, sharedMesh);
+  TV_FIELD(r, rootBone);
+  TV_FIELD(r, updateWhenOffscreen);
 }
 
 }  // namespace tv

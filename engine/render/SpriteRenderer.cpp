@@ -3,10 +3,10 @@
 namespace tv {
 
 void SpriteRenderer::Reflect(Reflector<SpriteRenderer>& r) {
-  r.Field("sprite", &SpriteRenderer::sprite);
-  r.Field("color", &SpriteRenderer::color);
-  r.Field("flipX", &SpriteRenderer::flipX);
-  r.Field("flipY", &SpriteRenderer::flipY);
+  TV_FIELD(r, sprite);
+  TV_FIELD(r, color);
+  TV_FIELD(r, flipX);
+  TV_FIELD(r, flipY);
 }
 
 }  // namespace tv

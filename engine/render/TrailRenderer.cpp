@@ -9,16 +9,16 @@
 namespace tv {
 
 void TrailRenderer::Reflect(Reflector<TrailRenderer>& r) {
-  r.Field("emitting", &TrailRenderer::emitting);
-  r.Field("time", &TrailRenderer::time);
-  r.Field("minVertexDistance", &TrailRenderer::minVertexDistance);
-  r.Field("startWidth", &TrailRenderer::startWidth);
-  r.Field("endWidth", &TrailRenderer::endWidth);
-  r.Field("startColor", &TrailRenderer::startColor);
-  r.Field("endColor", &TrailRenderer::endColor);
-  r.Field("autodestruct", &TrailRenderer::autodestruct);
+  TV_FIELD(r, emitting);
+  TV_FIELD(r, time);
+  TV_FIELD(r, minVertexDistance);
+  TV_FIELD(r, startWidth);
+  TV_FIELD(r, endWidth);
+  TV_FIELD(r, startColor);
+  TV_FIELD(r, endColor);
+  TV_FIELD(r, autodestruct);
   r.Property("positionCount", &TrailRenderer::positionCount);
-  r.Op("Clear", &TrailRenderer::Clear);
+  TV_OP(r, Clear);
 }
 
 void TrailRenderer::Clear() { points_.clear(); }

@@ -2,7 +2,10 @@
 
 namespace tv {
 
-void Button::Reflect(Reflector<Button>& r) { r.Op("Click", &Button::Click); }
+void Button::Reflect(Reflector<Button>& r) {
+  TV_FIELD(r, onClick);  // the scene file binds taps
+  TV_OP(r, Click);
+}
 
 bool Button::Click() {
   if (!IsActive() || !IsInteractable()) return false;

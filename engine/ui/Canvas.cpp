@@ -7,10 +7,10 @@
 namespace tv {
 
 void Canvas::Reflect(Reflector<Canvas>& r) {
-  r.Field("renderMode", &Canvas::renderMode);
-  r.Field("sortingOrder", &Canvas::sortingOrder);
-  r.Field("scaleFactor", &Canvas::scaleFactor);
-  r.Field("worldCamera", &Canvas::worldCamera);
+  TV_FIELD(r, renderMode);
+  TV_FIELD(r, sortingOrder);
+  TV_FIELD(r, scaleFactor);
+  TV_FIELD(r, worldCamera);
   r.Property("isRootCanvas", &Canvas::isRootCanvas);
 }
 

@@ -9,9 +9,9 @@ namespace tv {
 
 void CanvasGroup::Reflect(Reflector<CanvasGroup>& r) {
   r.Property("alpha", &CanvasGroup::alpha, &CanvasGroup::SetAlpha);
-  r.Field("interactable", &CanvasGroup::interactable);
-  r.Field("blocksRaycasts", &CanvasGroup::blocksRaycasts);
-  r.Field("ignoreParentGroups", &CanvasGroup::ignoreParentGroups);
+  TV_FIELD(r, interactable);
+  TV_FIELD(r, blocksRaycasts);
+  TV_FIELD(r, ignoreParentGroups);
 }
 
 // A fade computed by a division must never leave the whole subtree at NaN.

@@ -5,12 +5,12 @@
 namespace tv {
 
 void EventSystem::Reflect(Reflector<EventSystem>& r) {
-  r.Field("firstSelectedGameObject", &EventSystem::firstSelectedGameObject);
+  TV_FIELD(r, firstSelectedGameObject);
   r.Property(
       "currentSelectedGameObject",
       [](EventSystem* e) { return Ref<GameObject>(e->currentSelectedGameObject()); },
       [](EventSystem* e, Ref<GameObject> g) { e->SetSelectedGameObject(g.get()); });
-  r.Op("SetSelectedGameObject", &EventSystem::SetSelectedGameObject);
+  TV_OP(r, SetSelectedGameObject);
 }
 
 EventSystem* EventSystem::current() { return LiveInstances<EventSystem>::First(); }

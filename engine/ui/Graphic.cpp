@@ -3,8 +3,8 @@
 namespace tv {
 
 void Graphic::Reflect(Reflector<Graphic>& r) {
-  r.Field("color", &Graphic::color);
-  r.Field("raycastTarget", &Graphic::raycastTarget);
+  TV_FIELD(r, color);
+  TV_FIELD(r, raycastTarget);
 }
 
 }  // namespace tv

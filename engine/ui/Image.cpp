@@ -7,11 +7,11 @@ namespace tv {
 
 void Image::Reflect(Reflector<Image>& r) {
   r.Asset("sprite", &Image::sprite, "Sprite");
-  r.Field("type", &Image::type);
-  r.Field("fillMethod", &Image::fillMethod);
-  r.Field("fillOrigin", &Image::fillOrigin);
-  r.Field("fillClockwise", &Image::fillClockwise);
-  r.Field("preserveAspect", &Image::preserveAspect);
+  TV_FIELD(r, type);
+  TV_FIELD(r, fillMethod);
+  TV_FIELD(r, fillOrigin);
+  TV_FIELD(r, fillClockwise);
+  TV_FIELD(r, preserveAspect);
   r.Property("fillAmount", &Image::fillAmount, &Image::SetFillAmount);
 }
 

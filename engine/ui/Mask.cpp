@@ -2,6 +2,6 @@
 
 namespace tv {
 
-void Mask::Reflect(Reflector<Mask>& r) { r.Field("showMaskGraphic", &Mask::showMaskGraphic); }
+void Mask::Reflect(Reflector<Mask>& r) { TV_FIELD(r, showMaskGraphic); }
 
 }  // namespace tv

@@ -3,7 +3,7 @@
 namespace tv {
 
 void RawImage::Reflect(Reflector<RawImage>& r) {
-  r.Field("texture", &RawImage::texture);
+  TV_FIELD(r, texture);
   r.Field("uvRect.x", &RawImage::uvX);
   r.Field("uvRect.y", &RawImage::uvY);
   r.Field("uvRect.width", &RawImage::uvWidth);

@@ -7,15 +7,15 @@
 namespace tv {
 
 void ScrollRect::Reflect(Reflector<ScrollRect>& r) {
-  r.Field("content", &ScrollRect::content);
-  r.Field("viewport", &ScrollRect::viewport);
-  r.Field("horizontal", &ScrollRect::horizontal);
-  r.Field("vertical", &ScrollRect::vertical);
+  TV_FIELD(r, content);
+  TV_FIELD(r, viewport);
+  TV_FIELD(r, horizontal);
+  TV_FIELD(r, vertical);
   r.Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
              &ScrollRect::SetHorizontalNormalizedPosition);
   r.Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
              &ScrollRect::SetVerticalNormalizedPosition);
-  r.Op("StopMovement", &ScrollRect::StopMovement);
+  TV_OP(r, StopMovement);
 }
 
 namespace {

@@ -8,9 +8,9 @@
 namespace tv {
 
 void Selectable::Reflect(Reflector<Selectable>& r) {
-  r.Field("interactable", &Selectable::interactable);
-  r.Field("targetGraphic", &Selectable::targetGraphic);
-  r.Op("IsInteractable", &Selectable::IsInteractable);
+  TV_FIELD(r, interactable);
+  TV_FIELD(r, targetGraphic);
+  TV_OP(r, IsInteractable);
 }
 
 bool Selectable::IsInteractable() const {

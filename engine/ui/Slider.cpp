@@ -14,8 +14,8 @@ void Slider::Reflect(Reflector<Slider>& r) {
   r.Property("maxValue", &Slider::maxValue, &Slider::SetMaxValue);
   r.Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers);
   r.Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue);
-  r.Field("direction", &Slider::direction);
-  r.Op("SetValueWithoutNotify", &Slider::SetValueWithoutNotify);
+  TV_FIELD(r, direction);
+  TV_OP(r, SetValueWithoutNotify);
 }
 
 float Slider::Constrain(float v) const {

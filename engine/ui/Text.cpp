@@ -3,14 +3,14 @@
 namespace tv {
 
 void Text::Reflect(Reflector<Text>& r) {
-  r.Field("text", &Text::text);
-  r.Field("font", &Text::font);
-  r.Field("fontSize", &Text::fontSize);
-  r.Field("fontStyle", &Text::fontStyle);
-  r.Field("alignment", &Text::alignment);
-  r.Field("supportRichText", &Text::supportRichText);
-  r.Field("resizeTextForBestFit", &Text::resizeTextForBestFit);
-  r.Field("lineSpacing", &Text::lineSpacing);
+  TV_FIELD(r, text);
+  TV_FIELD(r, font);
+  TV_FIELD(r, fontSize);
+  TV_FIELD(r, fontStyle);
+  TV_FIELD(r, alignment);
+  TV_FIELD(r, supportRichText);
+  TV_FIELD(r, resizeTextForBestFit);
+  TV_FIELD(r, lineSpacing);
 }
 
 }  // namespace tv

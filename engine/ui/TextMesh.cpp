@@ -3,11 +3,11 @@
 namespace tv {
 
 void TextMesh::Reflect(Reflector<TextMesh>& r) {
-  r.Field("text", &TextMesh::text);
-  r.Field("color", &TextMesh::color);
-  r.Field("fontSize", &TextMesh::fontSize);
-  r.Field("characterSize", &TextMesh::characterSize);
-  r.Field("anchor", &TextMesh::anchor);
+  TV_FIELD(r, text);
+  TV_FIELD(r, color);
+  TV_FIELD(r, fontSize);
+  TV_FIELD(r, characterSize);
+  TV_FIELD(r, anchor);
 }
 
 }  // namespace tv

@@ -6,8 +6,8 @@ namespace tv {
 
 void Toggle::Reflect(Reflector<Toggle>& r) {
   r.Property("isOn", &Toggle::isOn, &Toggle::SetIsOn);
-  r.Field("graphic", &Toggle::graphic);
-  r.Op("SetIsOnWithoutNotify", &Toggle::SetIsOnWithoutNotify);
+  TV_FIELD(r, graphic);
+  TV_OP(r, SetIsOnWithoutNotify);
 }
 
 void Toggle::Set(bool on, bool notify) {

@@ -5,10 +5,10 @@
 namespace tv {
 
 void SharedObject::Reflect(Reflector<SharedObject>& r) {
-  r.Field("CarIndex", &SharedObject::CarIndex)
-      .Field("CarSuspension", &SharedObject::CarSuspension)
-      .Field("CarCamber", &SharedObject::CarCamber)
-      .Field("CarRimsIndex", &SharedObject::CarRimsIndex);
+  TV_FIELD(r, CarIndex);
+  TV_FIELD(r, CarSuspension);
+  TV_FIELD(r, CarCamber);
+  TV_FIELD(r, CarRimsIndex);
 }
 
 // A second copy (a scene that carries one too) removes itself; the first keeps its values.

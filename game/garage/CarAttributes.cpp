@@ -7,14 +7,15 @@ namespace tv {
 void CarAttributes::Reflect(Reflector<CarAttributes>& r) {
   TV_FIELD(r, BodyMaterial);
   TV_FIELD(r, BodyDestroyedMaterial);
-  r.Field("CoinsPrice", &CarAttributes::CoinsPrice)
-      .Field("HealthPoints", &CarAttributes::HealthPoints)
-      .Field("DummyHealthPoints", &CarAttributes::DummyHealthPoints)
-      .Field("DummyMaxSpeed", &CarAttributes::DummyMaxSpeed)
-      .Field("UnlockedByDefault", &CarAttributes::UnlockedByDefault)
-      .Field("CanCustomizeColor", &CarAttributes::CanCustomizeColor)
-      .Field("BrakeFlare", &CarAttributes::BrakeFlare);
-  r.Op("BrakeOn", &CarAttributes::BrakeOn).Op("BrakeOff", &CarAttributes::BrakeOff);
+  TV_FIELD(r, CoinsPrice);
+  TV_FIELD(r, HealthPoints);
+  TV_FIELD(r, DummyHealthPoints);
+  TV_FIELD(r, DummyMaxSpeed);
+  TV_FIELD(r, UnlockedByDefault);
+  TV_FIELD(r, CanCustomizeColor);
+  TV_FIELD(r, BrakeFlare);
+  TV_OP(r, BrakeOn);
+  TV_OP(r, BrakeOff);
 }
 
 // A model without a brake lamp simply has nothing to light.

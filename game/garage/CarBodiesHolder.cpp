@@ -6,11 +6,11 @@ namespace tv {
 
 void CarBodiesHolder::Reflect(Reflector<CarBodiesHolder>& r) {
   TV_FIELD(r, Wheels);
-  r.Field("NormalBody", &CarBodiesHolder::NormalBody)
-      .Field("DamagedBody", &CarBodiesHolder::DamagedBody)
-      .Field("CarExitChecker", &CarBodiesHolder::CarExitChecker);
-  r.Op("SwitchFromNormalToDamaged", &CarBodiesHolder::SwitchFromNormalToDamaged)
-      .Op("SwitchFromDamagedToNormal", &CarBodiesHolder::SwitchFromDamagedToNormal);
+  TV_FIELD(r, NormalBody);
+  TV_FIELD(r, DamagedBody);
+  TV_FIELD(r, CarExitChecker);
+  TV_OP(r, SwitchFromNormalToDamaged);
+  TV_OP(r, SwitchFromDamagedToNormal);
 }
 
 // The newest car wins: a spawned player car takes over from the garage or parked copy before it.

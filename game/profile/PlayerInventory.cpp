@@ -45,9 +45,9 @@ bool ParseHexPair(std::string_view pair, int& out) {
 }  // namespace
 
 void PlayerInventory::Reflect(Reflector<PlayerInventory>& r) {
-  r.Field("DeleteAll", &PlayerInventory::DeleteAll)
-      .Field("InitialCoins", &PlayerInventory::InitialCoins)
-      .Field("CurrentHUDColor", &PlayerInventory::CurrentHUDColor);
+  TV_FIELD(r, DeleteAll);
+  TV_FIELD(r, InitialCoins);
+  TV_FIELD(r, CurrentHUDColor);
   // The key names are fixed: readable, never set from a scene.
   r.Property("SCORE_KEY", &PlayerInventory::SCORE_KEY)
       .Property("COINS_KEY", &PlayerInventory::COINS_KEY)
@@ -68,40 +68,40 @@ void PlayerInventory::Reflect(Reflector<PlayerInventory>& r) {
       .Property("HD_RIMS", &PlayerInventory::HD_RIMS)
       .Property("HD_COLOR_MATERIAL", &PlayerInventory::HD_COLOR_MATERIAL);
   // Operations with at most one argument; the two-argument ones are called from code only.
-  r.Op("UpdateCash", &PlayerInventory::UpdateCash)
-      .Op("GetCash", &PlayerInventory::GetCash)
-      .Op("CanBuy", &PlayerInventory::CanBuy)
-      .Op("AddFreeCoin", &PlayerInventory::AddFreeCoin)
-      .Op("UpdateScore", &PlayerInventory::UpdateScore)
-      .Op("GetHeighestScore", &PlayerInventory::GetHeighestScore)
-      .Op("BuyCar", &PlayerInventory::BuyCar)
-      .Op("BuyCarwith_coin", &PlayerInventory::BuyCarwith_coin)
-      .Op("IsCarBought", &PlayerInventory::IsCarBought)
-      .Op("UpdateCarVideos", &PlayerInventory::UpdateCarVideos)
-      .Op("GetSoundsPrefs", &PlayerInventory::GetSoundsPrefs)
-      .Op("SetSoundPrefs", &PlayerInventory::SetSoundPrefs)
-      .Op("GetMusicPrefs", &PlayerInventory::GetMusicPrefs)
-      .Op("SetMusicPrefs", &PlayerInventory::SetMusicPrefs)
-      .Op("GetLanguageSelected", &PlayerInventory::GetLanguageSelected)
-      .Op("SetLanguage", &PlayerInventory::SetLanguage)
-      .Op("IsLanguageSelected", &PlayerInventory::IsLanguageSelected)
-      .Op("GetLastSelectedCar", &PlayerInventory::GetLastSelectedCar)
-      .Op("SetLastSelectedCar", &PlayerInventory::SetLastSelectedCar)
-      .Op("GetHDMode", &PlayerInventory::GetHDMode)
-      .Op("SetHDMode", &PlayerInventory::SetHDMode)
-      .Op("GetSlowMo", &PlayerInventory::GetSlowMo)
-      .Op("SetSlowMo", &PlayerInventory::SetSlowMo)
-      .Op("ShareRewardClaimed", &PlayerInventory::ShareRewardClaimed)
-      .Op("IsShareClaimed", &PlayerInventory::IsShareClaimed)
-      .Op("SetRateDone", &PlayerInventory::SetRateDone)
-      .Op("IsRateDisplayed", &PlayerInventory::IsRateDisplayed)
-      .Op("SetIncPromoCount", &PlayerInventory::SetIncPromoCount)
-      .Op("GetIncPromoCount", &PlayerInventory::GetIncPromoCount)
-      .Op("GetColor", &PlayerInventory::GetColor)
-      .Op("IsColorApplied", &PlayerInventory::IsColorApplied)
-      .Op("GetCarRims", &PlayerInventory::GetCarRims)
-      .Op("GetColorMaterial", &PlayerInventory::GetColorMaterial)
-      .Op("IsMaterialSaved", &PlayerInventory::IsMaterialSaved);
+  TV_OP(r, UpdateCash);
+  TV_OP(r, GetCash);
+  TV_OP(r, CanBuy);
+  TV_OP(r, AddFreeCoin);
+  TV_OP(r, UpdateScore);
+  TV_OP(r, GetHeighestScore);
+  TV_OP(r, BuyCar);
+  TV_OP(r, BuyCarwith_coin);
+  TV_OP(r, IsCarBought);
+  TV_OP(r, UpdateCarVideos);
+  TV_OP(r, GetSoundsPrefs);
+  TV_OP(r, SetSoundPrefs);
+  TV_OP(r, GetMusicPrefs);
+  TV_OP(r, SetMusicPrefs);
+  TV_OP(r, GetLanguageSelected);
+  TV_OP(r, SetLanguage);
+  TV_OP(r, IsLanguageSelected);
+  TV_OP(r, GetLastSelectedCar);
+  TV_OP(r, SetLastSelectedCar);
+  TV_OP(r, GetHDMode);
+  TV_OP(r, SetHDMode);
+  TV_OP(r, GetSlowMo);
+  TV_OP(r, SetSlowMo);
+  TV_OP(r, ShareRewardClaimed);
+  TV_OP(r, IsShareClaimed);
+  TV_OP(r, SetRateDone);
+  TV_OP(r, IsRateDisplayed);
+  TV_OP(r, SetIncPromoCount);
+  TV_OP(r, GetIncPromoCount);
+  TV_OP(r, GetColor);
+  TV_OP(r, IsColorApplied);
+  TV_OP(r, GetCarRims);
+  TV_OP(r, GetColorMaterial);
+  TV_OP(r, IsMaterialSaved);
 }
 
 ProfileStore& PlayerInventory::Store() { return SecureStore::Default(); }

@@ -10,13 +10,13 @@
 namespace tv {
 
 void ThirdPersonCamera::Reflect(Reflector<ThirdPersonCamera>& r) {
-  r.Field("target", &ThirdPersonCamera::target);
-  r.Field("followBehind", &ThirdPersonCamera::followBehind);
-  r.Field("distance", &ThirdPersonCamera::distance);
-  r.Field("height", &ThirdPersonCamera::height);
-  r.Op("SetFollowBehind", &ThirdPersonCamera::SetFollowBehind);
-  r.Op("Orbit", &ThirdPersonCamera::Orbit);
-  r.Op("Snap", &ThirdPersonCamera::Snap);
+  TV_FIELD(r, target);
+  TV_FIELD(r, followBehind);
+  TV_FIELD(r, distance);
+  TV_FIELD(r, height);
+  TV_OP(r, SetFollowBehind);
+  TV_OP(r, Orbit);
+  TV_OP(r, Snap);
 }
 
 void ThirdPersonCamera::Orbit(float pixels) { yaw_ += pixels * orbitSpeed; }

@@ -19,16 +19,16 @@ constexpr float kMaxFall = 30.0f;
 }  // namespace
 
 void ThirdPersonCharacter::Reflect(Reflector<ThirdPersonCharacter>& r) {
-  r.Field("walkSpeed", &ThirdPersonCharacter::walkSpeed);
-  r.Field("runSpeed", &ThirdPersonCharacter::runSpeed);
-  r.Field("turnSpeed", &ThirdPersonCharacter::turnSpeed);
-  r.Field("stepHeight", &ThirdPersonCharacter::stepHeight);
-  r.Field("animator", &ThirdPersonCharacter::animator);
+  TV_FIELD(r, walkSpeed);
+  TV_FIELD(r, runSpeed);
+  TV_FIELD(r, turnSpeed);
+  TV_FIELD(r, stepHeight);
+  TV_FIELD(r, animator);
   r.Property("moveX", &ThirdPersonCharacter::moveX, &ThirdPersonCharacter::SetMoveX);
   r.Property("moveZ", &ThirdPersonCharacter::moveZ, &ThirdPersonCharacter::SetMoveZ);
   r.Property("run", &ThirdPersonCharacter::running, &ThirdPersonCharacter::SetRun);
   r.Property("grounded", &ThirdPersonCharacter::grounded);
-  r.Op("Stop", &ThirdPersonCharacter::Stop);
+  TV_OP(r, Stop);
 }
 
 void ThirdPersonCharacter::Awake() {

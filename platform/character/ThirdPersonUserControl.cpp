@@ -9,11 +9,11 @@
 namespace tv {
 
 void ThirdPersonUserControl::Reflect(Reflector<ThirdPersonUserControl>& r) {
-  r.Field("joystick", &ThirdPersonUserControl::joystick);
-  r.Field("cameraTransform", &ThirdPersonUserControl::cameraTransform);
-  r.Field("character", &ThirdPersonUserControl::character);
-  r.Field("run", &ThirdPersonUserControl::run);
-  r.Op("SetRun", &ThirdPersonUserControl::SetRun);
+  TV_FIELD(r, joystick);
+  TV_FIELD(r, cameraTransform);
+  TV_FIELD(r, character);
+  TV_FIELD(r, run);
+  TV_OP(r, SetRun);
 }
 
 void ThirdPersonUserControl::Update() {

@@ -3,9 +3,9 @@
 namespace tv {
 
 void PostProcessing::Reflect(Reflector<PostProcessing>& r) {
-  r.Field("bloom", &PostProcessing::bloom);
-  r.Field("vignette", &PostProcessing::vignette);
-  r.Field("motionBlur", &PostProcessing::motionBlur);
+  TV_FIELD(r, bloom);
+  TV_FIELD(r, vignette);
+  TV_FIELD(r, motionBlur);
 }
 
 }  // namespace tv

@@ -9,19 +9,19 @@
 namespace tv {
 
 void TweenPlayer::Reflect(Reflector<TweenPlayer>& r) {
-  r.Field("target", &TweenPlayer::target);
-  r.Field("loopType", &TweenPlayer::loopType);
-  r.Field("ease", &TweenPlayer::ease);
-  r.Field("duration", &TweenPlayer::duration);
-  r.Field("loops", &TweenPlayer::loops);
-  r.Field("ignoreTimeScale", &TweenPlayer::ignoreTimeScale);
-  r.Field("playOnStart", &TweenPlayer::playOnStart);
+  TV_FIELD(r, target);
+  TV_FIELD(r, loopType);
+  TV_FIELD(r, ease);
+  TV_FIELD(r, duration);
+  TV_FIELD(r, loops);
+  TV_FIELD(r, ignoreTimeScale);
+  TV_FIELD(r, playOnStart);
   r.Property("isPlaying", &TweenPlayer::isPlaying);
   r.Property("isPaused", &TweenPlayer::isPaused);
-  r.Op("Play", &TweenPlayer::Play);
-  r.Op("Pause", &TweenPlayer::Pause);
-  r.Op("Resume", &TweenPlayer::Resume);
-  r.Op("Kill", &TweenPlayer::Kill);
+  TV_OP(r, Play);
+  TV_OP(r, Pause);
+  TV_OP(r, Resume);
+  TV_OP(r, Kill);
 }
 
 void TweenPlayer::Play() {

@@ -5,13 +5,13 @@
 namespace tv {
 
 void UIParticle::Reflect(Reflector<UIParticle>& r) {
-  r.Field("duration", &UIParticle::duration);
-  r.Field("loop", &UIParticle::loop);
-  r.Field("playOnEnable", &UIParticle::playOnEnable);
+  TV_FIELD(r, duration);
+  TV_FIELD(r, loop);
+  TV_FIELD(r, playOnEnable);
   r.Property("isPlaying", &UIParticle::isPlaying);
   r.Property("playCount", &UIParticle::playCount);
-  r.Op("Play", &UIParticle::Play);
-  r.Op("Stop", &UIParticle::Stop);
+  TV_OP(r, Play);
+  TV_OP(r, Stop);
 }
 
 void UIParticle::Play() {

@@ -6,8 +6,8 @@
 namespace tv {
 
 void VirtualCamera::Reflect(Reflector<VirtualCamera>& r) {
-  r.Field("priority", &VirtualCamera::priority);
-  r.Field("fieldOfView", &VirtualCamera::fieldOfView);
+  TV_FIELD(r, priority);
+  TV_FIELD(r, fieldOfView);
 }
 
 Vector3 VirtualCamera::position() const { return transform->position(); }

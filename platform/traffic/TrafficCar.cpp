@@ -22,14 +22,14 @@ constexpr float kRamSpeed = 4.0f;
 }  // namespace
 
 void TrafficCar::Reflect(Reflector<TrafficCar>& r) {
-  r.Field("lane", &TrafficCar::lane);
-  r.Field("targetIndex", &TrafficCar::targetIndex);
-  r.Field("cruiseSpeed", &TrafficCar::cruiseSpeed);
-  r.Field("safeGap", &TrafficCar::safeGap);
+  TV_FIELD(r, lane);
+  TV_FIELD(r, targetIndex);
+  TV_FIELD(r, cruiseSpeed);
+  TV_FIELD(r, safeGap);
   r.Property("braked", &TrafficCar::braked);
   r.Property("speed", &TrafficCar::speed);
-  r.Op("Brake", &TrafficCar::Brake);
-  r.Op("Release", &TrafficCar::Release);
+  TV_OP(r, Brake);
+  TV_OP(r, Release);
 }
 
 std::vector<TrafficCar*> TrafficCar::All() { return LiveInstances<TrafficCar>::All(); }

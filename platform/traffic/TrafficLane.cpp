@@ -7,8 +7,8 @@
 namespace tv {
 
 void TrafficLane::Reflect(Reflector<TrafficLane>& r) {
-  r.Field("loop", &TrafficLane::loop);
-  r.Field("speedLimit", &TrafficLane::speedLimit);
+  TV_FIELD(r, loop);
+  TV_FIELD(r, speedLimit);
   r.Property("count", &TrafficLane::count);
 }
 

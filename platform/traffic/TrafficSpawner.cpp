@@ -13,15 +13,15 @@
 namespace tv {
 
 void TrafficSpawner::Reflect(Reflector<TrafficSpawner>& r) {
-  r.Field("referenceCamera", &TrafficSpawner::referenceCamera);
-  r.Field("maxCars", &TrafficSpawner::maxCars);
-  r.Field("minDistance", &TrafficSpawner::minDistance);
-  r.Field("maxDistance", &TrafficSpawner::maxDistance);
-  r.Field("despawnDistance", &TrafficSpawner::despawnDistance);
-  r.Field("carPrefab", &TrafficSpawner::carPrefab);
+  TV_FIELD(r, referenceCamera);
+  TV_FIELD(r, maxCars);
+  TV_FIELD(r, minDistance);
+  TV_FIELD(r, maxDistance);
+  TV_FIELD(r, despawnDistance);
+  TV_FIELD(r, carPrefab);
   r.Property("activeCars", &TrafficSpawner::activeCars);
-  r.Op("SetReferenceCamera", &TrafficSpawner::SetReferenceCamera);
-  r.Op("Refresh", &TrafficSpawner::Refresh);
+  TV_OP(r, SetReferenceCamera);
+  TV_OP(r, Refresh);
 }
 
 int TrafficSpawner::activeCars() const {

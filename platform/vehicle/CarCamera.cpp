@@ -11,14 +11,14 @@
 namespace tv {
 
 void CarCamera::Reflect(Reflector<CarCamera>& r) {
-  r.Field("target", &CarCamera::target);
-  r.Field("cameraMode", &CarCamera::cameraMode);
-  r.Field("chaseDistance", &CarCamera::chaseDistance);
-  r.Field("chaseHeight", &CarCamera::chaseHeight);
-  r.Field("followSharpness", &CarCamera::followSharpness);
-  r.Op("ChangeCamera", &CarCamera::ChangeCamera);
-  r.Op("SetTarget", &CarCamera::SetTarget);
-  r.Op("Snap", &CarCamera::Snap);
+  TV_FIELD(r, target);
+  TV_FIELD(r, cameraMode);
+  TV_FIELD(r, chaseDistance);
+  TV_FIELD(r, chaseHeight);
+  TV_FIELD(r, followSharpness);
+  TV_OP(r, ChangeCamera);
+  TV_OP(r, SetTarget);
+  TV_OP(r, Snap);
 }
 
 void CarCamera::SetTarget(CarController* car) {

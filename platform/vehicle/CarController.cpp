@@ -31,37 +31,37 @@ constexpr float kNitroSpeedBonus = 1.2f;
 }  // namespace
 
 void CarController::Reflect(Reflector<CarController>& r) {
-  r.Field("gasInput", &CarController::gasInput);
-  r.Field("brakeInput", &CarController::brakeInput);
-  r.Field("steerInput", &CarController::steerInput);
-  r.Field("handbrakeInput", &CarController::handbrakeInput);
-  r.Field("boostInput", &CarController::boostInput);
-  r.Field("canControl", &CarController::canControl);
-  r.Field("externalController", &CarController::externalController);
-  r.Field("engineRunning", &CarController::engineRunning);
-  r.Field("fuelTank", &CarController::fuelTank);
-  r.Field("fuelTankCapacity", &CarController::fuelTankCapacity);
-  r.Field("fuelConsumptionRate", &CarController::fuelConsumptionRate);
-  r.Field("fuelInput", &CarController::fuelInput);
-  r.Field("NoS", &CarController::NoS);
-  r.Field("useNOS", &CarController::useNOS);
-  r.Field("maxspeed", &CarController::maxspeed);
-  r.Field("behaviorType", &CarController::behaviorType);
-  r.Field("overrideBehavior", &CarController::overrideBehavior);
-  r.Field("tyreGrip", &CarController::tyreGrip);
-  r.Field("engineForce", &CarController::engineForce);
-  r.Field("enginePower", &CarController::enginePower);
-  r.Field("brakeForce", &CarController::brakeForce);
-  r.Field("handbrakeForce", &CarController::handbrakeForce);
-  r.Field("COM", &CarController::COM);
+  TV_FIELD(r, gasInput);
+  TV_FIELD(r, brakeInput);
+  TV_FIELD(r, steerInput);
+  TV_FIELD(r, handbrakeInput);
+  TV_FIELD(r, boostInput);
+  TV_FIELD(r, canControl);
+  TV_FIELD(r, externalController);
+  TV_FIELD(r, engineRunning);
+  TV_FIELD(r, fuelTank);
+  TV_FIELD(r, fuelTankCapacity);
+  TV_FIELD(r, fuelConsumptionRate);
+  TV_FIELD(r, fuelInput);
+  TV_FIELD(r, NoS);
+  TV_FIELD(r, useNOS);
+  TV_FIELD(r, maxspeed);
+  TV_FIELD(r, behaviorType);
+  TV_FIELD(r, overrideBehavior);
+  TV_FIELD(r, tyreGrip);
+  TV_FIELD(r, engineForce);
+  TV_FIELD(r, enginePower);
+  TV_FIELD(r, brakeForce);
+  TV_FIELD(r, handbrakeForce);
+  TV_FIELD(r, COM);
   r.Property("speed", &CarController::speed);
   r.Property("engineRPM", &CarController::engineRPM);
   r.Property("currentGear", &CarController::currentGear);
-  r.Op("StartEngine", &CarController::StartEngine);
-  r.Op("KillEngine", &CarController::KillEngine);
-  r.Op("KillOrStartEngine", &CarController::KillOrStartEngine);
-  r.Op("ResetCar", &CarController::ResetCar);
-  r.Op("PreviewSmokeParticle", &CarController::PreviewSmokeParticle);
+  TV_OP(r, StartEngine);
+  TV_OP(r, KillEngine);
+  TV_OP(r, KillOrStartEngine);
+  TV_OP(r, ResetCar);
+  TV_OP(r, PreviewSmokeParticle);
 }
 
 Rigidbody* CarController::rigid() const { return rb_.get(); }

@@ -7,13 +7,13 @@
 namespace tv {
 
 void JoystickControl::Reflect(Reflector<JoystickControl>& r) {
-  r.Field("radius", &JoystickControl::radius);
-  r.Field("returnSpeed", &JoystickControl::returnSpeed);
+  TV_FIELD(r, radius);
+  TV_FIELD(r, returnSpeed);
   r.Property("horizontal", &JoystickControl::horizontal);
   r.Property("vertical", &JoystickControl::vertical);
   r.Property("pressed", &JoystickControl::pressed);
-  r.Op("HoldHorizontal", &JoystickControl::HoldHorizontal);
-  r.Op("Release", &JoystickControl::Release);
+  TV_OP(r, HoldHorizontal);
+  TV_OP(r, Release);
 }
 
 void JoystickControl::OnPointerDown(const Vector2& screen) {

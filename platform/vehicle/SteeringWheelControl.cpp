@@ -10,12 +10,12 @@
 namespace tv {
 
 void SteeringWheelControl::Reflect(Reflector<SteeringWheelControl>& r) {
-  r.Field("maximumSteeringAngle", &SteeringWheelControl::maximumSteeringAngle);
-  r.Field("releaseSpeed", &SteeringWheelControl::releaseSpeed);
+  TV_FIELD(r, maximumSteeringAngle);
+  TV_FIELD(r, releaseSpeed);
   r.Property("input", &SteeringWheelControl::input);
   r.Property("pressed", &SteeringWheelControl::pressed);
-  r.Op("Hold", &SteeringWheelControl::Hold);
-  r.Op("Release", &SteeringWheelControl::Release);
+  TV_OP(r, Hold);
+  TV_OP(r, Release);
 }
 
 Vector2 SteeringWheelControl::Center() const {

@@ -8,13 +8,13 @@
 namespace tv {
 
 void TyreSmoke::Reflect(Reflector<TyreSmoke>& r) {
-  r.Field("minSkid", &TyreSmoke::minSkid);
-  r.Field("minSpeed", &TyreSmoke::minSpeed);
+  TV_FIELD(r, minSkid);
+  TV_FIELD(r, minSpeed);
   r.Property("color", &TyreSmoke::firstColor, &TyreSmoke::SetSmokeColor);
   r.Property("slotCount", &TyreSmoke::slotCount);
   r.Property("previewing", &TyreSmoke::previewing, &TyreSmoke::SetPreview);
-  r.Op("Preview", &TyreSmoke::Preview);
-  r.Op("SetSmokeColor", &TyreSmoke::SetSmokeColor);
+  TV_OP(r, Preview);
+  TV_OP(r, SetSmokeColor);
 }
 
 Color TyreSmoke::color(int slot) const {

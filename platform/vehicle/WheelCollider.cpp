@@ -11,7 +11,7 @@
 namespace tv {
 
 void WheelCollider::Reflect(Reflector<WheelCollider>& r) {
-  r.Field("wheelModel", &WheelCollider::wheelModel);
+  TV_FIELD(r, wheelModel);
   r.Property("radius", &WheelCollider::radius, &WheelCollider::SetRadius);
   r.Property("suspensionDistance", &WheelCollider::suspensionDistance,
              &WheelCollider::SetSuspensionDistance);
@@ -26,7 +26,7 @@ void WheelCollider::Reflect(Reflector<WheelCollider>& r) {
   r.Property("steerAngle", &WheelCollider::steerAngle, &WheelCollider::SetSteerAngle);
   r.Property("isGrounded", &WheelCollider::isGrounded);
   r.Property("rpm", &WheelCollider::rpm);
-  r.Op("ReAlign", &WheelCollider::ReAlign);
+  TV_OP(r, ReAlign);
 }
 
 RaycastWheels* WheelCollider::wheels() const {

@@ -20,33 +20,33 @@
 namespace tv::test {
 
 void QaProbe::Reflect(Reflector<QaProbe>& r) {
-  r.Field("count", &QaProbe::count)
-      .Field("speed", &QaProbe::speed)
-      .Field("flag", &QaProbe::flag)
-      .Field("label", &QaProbe::label)
-      .Field("tint", &QaProbe::tint)
-      .Field("panel", &QaProbe::panel)
-      .Field("caption", &QaProbe::caption)
-      .Field("updates", &QaProbe::updates)
-      .Field("adResult", &QaProbe::adResult)
-      .Field("paused", &QaProbe::paused);
+  TV_FIELD(r, count);
+  TV_FIELD(r, speed);
+  TV_FIELD(r, flag);
+  TV_FIELD(r, label);
+  TV_FIELD(r, tint);
+  TV_FIELD(r, panel);
+  TV_FIELD(r, caption);
+  TV_FIELD(r, updates);
+  TV_FIELD(r, adResult);
+  TV_FIELD(r, paused);
   r.Property("doubled", [](QaProbe* p) { return p->count * 2; });
   r.Property("reachable", [](QaProbe*) {
     return Application::internetReachability() != NetworkReachability::NotReachable;
   });
   r.Property("now", [](QaProbe*) { return DateTime::Now().ToString(); });
   r.Property("posX", [](QaProbe* p) { return p->transform->position().x; });
-  r.Op("Bump", &QaProbe::Bump)
-      .Op("DropSelf", &QaProbe::DropSelf)
-      .Op("Add", &QaProbe::Add)
-      .Op("Emit", &QaProbe::Emit)
-      .Op("Shout", &QaProbe::Shout)
-      .Op("AskRewarded", &QaProbe::AskRewarded)
-      .Op("AskInterstitial", &QaProbe::AskInterstitial)
-      .Op("Hide", &QaProbe::Hide)
-      .Op("SaveJson", &QaProbe::SaveJson)
-      .Op("SpawnLatecomer", &QaProbe::SpawnLatecomer)
-      .Op("MakeLatecomer", &QaProbe::MakeLatecomer);
+  TV_OP(r, Bump);
+  TV_OP(r, DropSelf);
+  TV_OP(r, Add);
+  TV_OP(r, Emit);
+  TV_OP(r, Shout);
+  TV_OP(r, AskRewarded);
+  TV_OP(r, AskInterstitial);
+  TV_OP(r, Hide);
+  TV_OP(r, SaveJson);
+  TV_OP(r, SpawnLatecomer);
+  TV_OP(r, MakeLatecomer);
 }
 
 void QaProbe::OnApplicationQuit() { Debug::Log("probe heard quit"); }

@@ -13,8 +13,8 @@ class IntroEnd : public MonoBehaviour {
   TV_CLASS(IntroEnd, MonoBehaviour)
  public:
   static void Reflect(Reflector<IntroEnd>& r) {
-    r.Op("DeactiveObject", &IntroEnd::DeactiveObject);
-    r.Op("Mark", &IntroEnd::Mark);
+    TV_OP(r, DeactiveObject);
+    TV_OP(r, Mark);
   }
   void DeactiveObject() { calls.push_back(Time::time); }
   void Mark(int i) { marks.push_back(i); }

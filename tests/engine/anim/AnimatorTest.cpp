@@ -86,7 +86,7 @@ TEST_F(AnimatorTest, the_state_machine_takes_a_trigger_once_and_returns_by_exit_
 class IntroReceiver : public MonoBehaviour {
   TV_CLASS(IntroReceiver, MonoBehaviour)
  public:
-  static void Reflect(Reflector<IntroReceiver>& r) { r.Op("Ready", &IntroReceiver::Ready); }
+  static void Reflect(Reflector<IntroReceiver>& r) { TV_OP(r, Ready); }
   void Awake() override { awake = true; }
   void Ready() { calls.push_back(awake); }
   bool awake = false;

@@ -11,8 +11,8 @@ class Caption : public MonoBehaviour {
   TV_CLASS(Caption, MonoBehaviour)
  public:
   static void Reflect(Reflector<Caption>& r) {
-    r.Field("text", &Caption::text);
-    r.Field("buddy", &Caption::buddy);
+    TV_FIELD(r, text);
+    TV_FIELD(r, buddy);
   }
   std::string text;
   Ref<GameObject> buddy;
@@ -21,7 +21,7 @@ class Caption : public MonoBehaviour {
 class Badge : public MonoBehaviour {
   TV_CLASS(Badge, MonoBehaviour)
  public:
-  static void Reflect(Reflector<Badge>& r) { r.Field("level", &Badge::level); }
+  static void Reflect(Reflector<Badge>& r) { TV_FIELD(r, level); }
   int level = 0;
 };
 

@@ -17,7 +17,7 @@ void Trace(const std::string& s) {
 class Probe : public MonoBehaviour {
   TV_CLASS(Probe, MonoBehaviour)
  public:
-  static void Reflect(Reflector<Probe>& r) { r.Field("label", &Probe::label); }
+  static void Reflect(Reflector<Probe>& r) { TV_FIELD(r, label); }
   std::string label = "p";
   void Awake() override { Trace(label + ".Awake"); }
   void OnEnable() override { Trace(label + ".OnEnable"); }
@@ -237,7 +237,7 @@ namespace {
 class NeverMade : public MonoBehaviour {
   TV_CLASS(NeverMade, MonoBehaviour)
  public:
-  static void Reflect(Reflector<NeverMade>& r) { r.Op("Poke", &NeverMade::Poke); }
+  static void Reflect(Reflector<NeverMade>& r) { TV_OP(r, Poke); }
   void Poke() {}
 };
 

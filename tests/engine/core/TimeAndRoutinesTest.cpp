@@ -11,11 +11,11 @@ class Timers : public MonoBehaviour {
   TV_CLASS(Timers, MonoBehaviour)
  public:
   static void Reflect(Reflector<Timers>& r) {
-    r.Op("Tick", &Timers::Tick);
-    r.Op("Ring", &Timers::Ring);
-    r.Op("Count", &Timers::Count);
-    r.Op("TickThenStop", &Timers::TickThenStop);
-    r.Field("ticks", &Timers::ticks);
+    TV_OP(r, Tick);
+    TV_OP(r, Ring);
+    TV_OP(r, Count);
+    TV_OP(r, TickThenStop);
+    TV_FIELD(r, ticks);
   }
   int ticks = 0;
   bool rang = false;

@@ -1,0 +1,33 @@
+#pragma once
+#include <memory>
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/scene/SceneManager.h"
+
+namespace tv {
+
+class Image;
+
+// The loading screen: when its canvas is shown it loads the scene named in SceneName, holding the
+// activation back until the bar is full. A move is asked for by setting SceneName and showing the
+// canvas in the same step.
+class LoadScene : public MonoBehaviour {
+  TV_CLASS(LoadScene, MonoBehaviour)
+ public:
+  static void Reflect(Reflector<LoadScene>& r);
+  static std::string SceneName;  // one per application; keeps its last value
+  static void SetSceneName(const std::string& name);
+
+  Ref<Image> loadingslider;
+  std::shared_ptr<AsyncOperation> asyncLoad;
+
+  void Start() override;
+  void LoadAd();
+  void ContinueLoadScene() {}
+
+ private:
+  Routine Load();
+};
+
+}  // namespace tv
