@@ -15,7 +15,6 @@
 #include "game/gameplay/LoadScene.h"
 #include "game/gameplay/MiniGameController.h"
 #include "game/gameplay/MusicPlayers.h"
-#include "game/openworld/PhoneManager.h"
 #include "game/gameplay/ScenesController.h"
 #include "game/gameplay/ScoreManager.h"
 #include "game/gameplay/SharedObject.h"
@@ -24,6 +23,7 @@
 #include "game/garage/CarBodiesHolder.h"
 #include "game/monetisation/AdManager.h"
 #include "game/monetisation/VideoAd.h"
+#include "game/openworld/PhoneManager.h"
 #include "game/profile/PlayerInventory.h"
 #include "platform/character/ThirdPersonCamera.h"
 #include "platform/vehicle/CarCamera.h"
@@ -44,7 +44,7 @@ Text* MakeText(const std::string& name, GameObject* parent) {
 GameObject* GameplayRig::car() const { return scenes ? scenes->tempCar.get() : nullptr; }
 
 void RegisterCarModels() {
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i <= 10; ++i) {
     const std::string name = "Model" + std::to_string(i);
     Prefabs::Register(name, [name](Transform* parent) {
       World::ConstructionScope scope;
