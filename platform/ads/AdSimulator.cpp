@@ -1,5 +1,7 @@
 #include "platform/ads/AdSimulator.h"
 
+#include "platform/ads/AdMainThread.h"
+
 #include <utility>
 #include <vector>
 
@@ -56,6 +58,22 @@ AdSimulator& AdSimulator::Get() {
 void AdSimulator::Reset() {
   settings = Settings{};
   rewardedRequests = interstitialRequests = bannerRequests = 0;
+}
+
+void AdSimulator::After(float seconds, std::function<void()> call) {
+  // No delay: at this frame's end, never inside the request (no real network answers there).
+  if (seconds <= 0) {
+    AdMainThread::Post(std::move(call));
+    return;
+  }
+  Deliver(seconds, std::move(call));
+}
+
+bool AdSimulator::TakeUnitLoad(const std::string& unitId) {
+  auto it = settings.unitFailures.find(unitId);
+  if (it == settings.unitFailures.end() || it->second == 0) return true;
+  if (it->second > 0) --it->second;
+  return false;
 }
 
 void AdSimulator::Deliver(float delay, std::function<void()> call) {
