@@ -7,12 +7,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/LevelFinish.h"
 #include "game/gameplay/MiniGameController.h"
 #include "game/gameplay/ScenesController.h"
+#include "game/gameplay/TrackGenerator.h"
 #include "tests/testkit/TestWorld.h"
 
 namespace tv {
@@ -39,6 +41,15 @@ TEST_F(CareerLevelsTest, each_level_builds_its_course_with_the_finish_at_the_end
     tw.StepSeconds(2);
     EXPECT_EQ(tw.logs().ErrorCount(), 0);
 
+    if (level == 4) {
+      // The endless straight: segments laid ahead of the car, the finish far down the line.
+      auto* track = FindObjectOfType<TrackGenerator>();
+      ASSERT_TRUE(track);
+      EXPECT_EQ(track->activeTracks.size(), static_cast<size_t>(track->tracksOnScreen));
+      EXPECT_TRUE(FindObjectsOfType<CourseBuilder>().empty());
+      EXPECT_EQ(MiniGameController::Instance->TargetScore->text, "10000");
+      continue;
+    }
     auto courses = FindObjectsOfType<CourseBuilder>();
     ASSERT_EQ(courses.size(), 1u);  // the other nine levels are gone
     CourseBuilder* course = courses[0];
@@ -55,6 +66,25 @@ TEST_F(CareerLevelsTest, each_level_builds_its_course_with_the_finish_at_the_end
     ASSERT_TRUE(finish);
     EXPECT_LT(Distance(finishObject->transform()->position(), line.back()), 15.0f);
     EXPECT_EQ(MiniGameController::Instance->TargetScore->text, std::to_string(kTargets[level]));
+
+    // No side wall reaches into the road anywhere along the line (sampled every 4 m).
+    int blocked = 0;
+    for (size_t i = 0; i + 1 < line.size(); ++i) {
+      const Vector3 a = line[i], b = line[i + 1];
+      const Vector3 d = Normalized(b - a);
+      const Vector3 right(d.z, 0, -d.x);
+      const float len = Distance(a, b);
+      for (float s = 0; s < len; s += 4) {
+        const Vector3 p = a + d * s + Vector3(0, 0.5f, 0);
+        for (float dir : {-1.0f, 1.0f}) {
+          RaycastHit hit;
+          if (Physics::Raycast(p, right * dir, hit, course->width * 0.5f - 1.0f) &&
+              hit.collider->gameObject->name().starts_with("Wall"))  // props may stand on it
+            ++blocked;
+        }
+      }
+    }
+    EXPECT_EQ(blocked, 0);
 
     // The car stands on the first stretch, and walls close the road on both sides there.
     GameObject* car = ScenesController::Instance->tempCar.get();
