@@ -127,7 +127,8 @@ for n,d in data.items():
 # scene
 txt=open(root+'content/scenes/MainGameScene.json').read()
 body=txt[txt.index('{'):]
-scene=json.loads(body)
+# Comment lines inside the scene are dropped by this rewrite; keep notes in the header.
+scene=json.loads('\n'.join(l for l in body.split('\n') if not l.strip().startswith('//')))
 objs=scene["objects"]
 for o in objs:
     if o.get("name")=="Levels":
