@@ -9,6 +9,7 @@
 #include "engine/io/Debug.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/garage/CarCustomization.h"
 #include "game/garage/CarParts.h"
@@ -56,7 +57,18 @@ uint64_t ListManager::Key(const GameObject* g) {
   return (static_cast<uint64_t>(h.gen) << 32) | h.slot;
 }
 
-void ListManager::Awake() { ClaimInstance(Instance, this); }
+void ListManager::Awake() {
+  if (!ClaimInstance(Instance, this)) return;
+  // The scroll view of the window reports its position here; a binding in the scene may do the
+  // same, and a second call with the same position changes nothing.
+  if (Mask)
+    if (auto* view = Mask->gameObject->GetComponent<ScrollRect>()) {
+      Ref<ListManager> self(this);
+      view->onValueChanged.AddListener([self](float pos) {
+        if (self && self->isActiveAndEnabled()) self->ReorderItemsByPos(pos);
+      });
+    }
+}
 
 void ListManager::OnEnable() {
   Reset();
