@@ -18,9 +18,10 @@ namespace {
 // left alone, never written over, until the game runs again.
 bool* Blocked() {
   static bool blocked[customization::kFiledCategories] = {};
-  RegisterStaticReset("CarCustomization::blocked", [] {
+  static const bool reset = TV_STATIC_RESET("CarCustomization::blocked", [] {
     for (bool& b : blocked) b = false;
   });
+  (void)reset;
   return blocked;
 }
 }  // namespace

@@ -267,6 +267,18 @@ void CarParts::SaveCustomization(int CurrentNumber, bool) {
   SaveJsonFile(DataFolder::File(SaveFileName()), j);
 }
 
+void CarParts::ReadSaveData(const Json& file, CarSaveData& s) {
+  s.CurrentTyerIndex = JsonGet<int>(file, "CurrentTyerIndex", s.CurrentTyerIndex);
+  s.CurrentSpolierIndex = JsonGet<int>(file, "CurrentSpolierIndex", s.CurrentSpolierIndex);
+  s.CurrentColorIndex = JsonGet<int>(file, "CurrentColorIndex", s.CurrentColorIndex);
+  s.CurrentSmokeIndex = JsonGet<int>(file, "CurrentSmokeIndex", s.CurrentSmokeIndex);
+  s.TrailLightIndex = JsonGet<int>(file, "TrailLightIndex", s.TrailLightIndex);
+  s.NeoIndex = JsonGet<int>(file, "NeoIndex", s.NeoIndex);
+  s.CurrentRimColor = JsonGet<int>(file, "CurrentRimColor", s.CurrentRimColor);
+  s.selectedSpoiler = JsonGet<bool>(file, "selectedSpoiler", s.selectedSpoiler);
+  s.SpolierColorIndex = JsonGet<int>(file, "SpolierColorIndex", s.SpolierColorIndex);
+}
+
 void CarParts::LoadSave() {
   JsonFileState state = JsonFileState::Missing;
   const auto file = LoadJsonFile(DataFolder::File(SaveFileName()), &state);
@@ -275,17 +287,8 @@ void CarParts::LoadSave() {
     if (!file->is_object())
       Debug::LogError(fmt::format("{} does not hold a car's choices; the car's own are used",
                                   SaveFileName().substr(1)));
-    // A member of the wrong type keeps the value the car had.
-    CarSaveData& s = SaveData;
-    s.CurrentTyerIndex = JsonGet<int>(*file, "CurrentTyerIndex", s.CurrentTyerIndex);
-    s.CurrentSpolierIndex = JsonGet<int>(*file, "CurrentSpolierIndex", s.CurrentSpolierIndex);
-    s.CurrentColorIndex = JsonGet<int>(*file, "CurrentColorIndex", s.CurrentColorIndex);
-    s.CurrentSmokeIndex = JsonGet<int>(*file, "CurrentSmokeIndex", s.CurrentSmokeIndex);
-    s.TrailLightIndex = JsonGet<int>(*file, "TrailLightIndex", s.TrailLightIndex);
-    s.NeoIndex = JsonGet<int>(*file, "NeoIndex", s.NeoIndex);
-    s.CurrentRimColor = JsonGet<int>(*file, "CurrentRimColor", s.CurrentRimColor);
-    s.selectedSpoiler = JsonGet<bool>(*file, "selectedSpoiler", s.selectedSpoiler);
-    s.SpolierColorIndex = JsonGet<int>(*file, "SpolierColorIndex", s.SpolierColorIndex);
+    ReadSaveData(*file, SaveData);
+    const CarSaveData& s = SaveData;
     CurrentTyer = s.CurrentTyerIndex;
     CurrentColor = s.CurrentColorIndex;
     CurrentNeo = s.NeoIndex;

@@ -5,6 +5,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Value.h"
+#include "engine/io/Json.h"
 #include "engine/math/Color.h"
 #include "engine/render/Material.h"
 
@@ -73,6 +74,8 @@ class CarParts : public MonoBehaviour {
   void SaveChoice(int CurrentNumber) { SaveCustomization(CurrentNumber, false); }
 
   std::string SaveFileName() const;  // "/3CarData.json"
+  // Takes the members of a per-car file that have the right type; the rest keep their values.
+  static void ReadSaveData(const Json& file, CarSaveData& s);
 
  private:
   bool fileBlocked_ = false;  // the file is there but cannot be read: never write over it

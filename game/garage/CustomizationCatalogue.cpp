@@ -16,16 +16,20 @@ namespace {
 // not drop what it could not use.
 std::vector<Json>& Extra(int category) {
   static std::vector<Json> extra[customization::kCategories];
-  RegisterStaticReset("CustomizationCatalogue::extra", [] {
+  static const bool reset = TV_STATIC_RESET("CustomizationCatalogue::extra", [] {
     for (auto& e : extra) e.clear();
   });
+  (void)reset;
   return extra[category];
 }
 
 template <class T>
 T& InstanceOf(const char* path) {
   static std::unique_ptr<T> instance;
-  RegisterStaticReset(std::string("CustomizationCatalogue::") + path, [] { instance.reset(); });
+  // Registered once: a lookup happens for every button of the strip on every scroll.
+  static const bool reset =
+      TV_STATIC_RESET(std::string("CustomizationCatalogue::") + path, [] { instance.reset(); });
+  (void)reset;
   if (!instance) {
     // A copy: the registered asset stays as shipped, so a new world starts from it again.
     if (auto asset = Resources::Load<T>(path))
