@@ -10,6 +10,7 @@ namespace tv {
 //   --headless --scene NAME --dump FILE  write the loaded scene back out as a scene file
 //   --check                              list every problem of the scene and blueprint files: 1
 //   --schema FILE                        a JSON Schema of the scene file format
+//   --offline-ok                         no network: the gate logs what it would do, time runs on
 //   (no --headless)                      the game for a person: paced in real time, today's date
 // A flag it does not know, or a value out of range: 2. Status lines go to `out`.
 int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out);
