@@ -11,6 +11,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/qa/QaScriptPlayer.h"
+#include "app/window/WindowedGame.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
@@ -33,6 +34,11 @@ struct Args {
   std::string dataDir;
   std::optional<uint32_t> seed;
   int fps = 60;
+  int width = 1280;
+  int height = 720;
+  bool fullscreen = false;
+  std::string screenshot;
+  std::optional<double> after;
   bool check = false;
   std::string dump;
   std::string schema;
@@ -136,12 +142,14 @@ int RunGame(const Args& a, std::ostream& out) {
     const auto step =
         std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / a.fps));
     auto next = Clock::now();
-    for (long i = 0; i < frames && !Application::isQuitting(); ++i) {
+    long i = 0;
+    for (; i < frames && !Application::isQuitting(); ++i) {
       runner.Frame();
       if ((i + 1) % a.fps == 0) out << "tarvolo: " << Status(runner) << std::endl;
       next += step;
       std::this_thread::sleep_until(next);
     }
+    out << "tarvolo: ran " << i << " frames; " << Status(runner) << "\n";
   }
   Application::NotifyQuit();  // as closing the game would: quit events, saves
   return 0;
@@ -159,6 +167,13 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
   cli.add_option("--seed", a.seed, "seed of the random generator");
   cli.add_option("--fps", a.fps, "frames per second of the manual clock")
       ->check(CLI::Range(1, 1000));
+  cli.add_option("--width", a.width, "window width")->check(CLI::Range(64, 16384));
+  cli.add_option("--height", a.height, "window height")->check(CLI::Range(64, 16384));
+  cli.add_flag("--fullscreen", a.fullscreen, "start in full screen (F11 switches)");
+  cli.add_option("--screenshot", a.screenshot,
+                 "save a PNG of the window after --after seconds, then quit");
+  cli.add_option("--after", a.after, "seconds of game time before the screenshot")
+      ->check(CLI::Range(0.0, 3600.0));
   cli.add_flag("--check", a.check, "load every scene and blueprint file and list their problems");
   cli.add_option("--dump", a.dump, "write the loaded scene back out as a scene file");
   cli.add_option("--schema", a.schema, "write a JSON Schema of the scene file format");
@@ -186,17 +201,54 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
     return 1;
   }
   if (!a.schema.empty()) return WriteSchema(a, out);
+  if (a.after && a.screenshot.empty()) {
+    std::cerr << "tarvolo: --after goes with --screenshot\n";
+    return 2;
+  }
   if (!a.script.empty()) {
-    if (!a.scene.empty() || a.frames) {
-      std::cerr << "tarvolo: --script runs on its own; --scene and --frames do not go with it\n";
+    if (!a.scene.empty() || a.frames || !a.screenshot.empty()) {
+      std::cerr << "tarvolo: --script runs on its own; --scene, --frames and --screenshot do not "
+                   "go with it\n";
       return 2;
     }
+    if (a.headless) return RunScript(a, out);
+  }
+  if (a.headless || !a.dump.empty()) {  // writing a scene out needs no window
+    if (!a.screenshot.empty()) {
+      std::cerr << "tarvolo: a screenshot needs the window; drop --headless\n";
+      return 2;
+    }
+    return RunGame(a, out);
+  }
+
+  WindowedGameOptions w;
+  w.window.width = a.width;
+  w.window.height = a.height;
+  w.window.fullscreen = a.fullscreen;
+  w.scene = a.scene;
+  w.frames = a.frames;
+  w.screenshot = a.screenshot;
+  w.after = a.after.value_or(0.0);
+  w.script = a.script;
+  w.dataDir = a.dataDir;
+  w.seed = a.seed;
+  w.fps = a.fps;
+  w.offlineOk = a.offlineOk;
+  std::string why;
+  const int code = RunWindowedGame(w, out, why);
+  if (code != kNoWindow) return code;
+
+  // No display: the same game headless, so a remote shell still sees it run.
+  if (!a.script.empty()) {
+    out << fmt::format("tarvolo: no display ({}); playing the script headless\n", why);
     return RunScript(a, out);
   }
-  if (!a.headless)
-    out << fmt::format(
-        "tarvolo: the window is not built yet; running the game headless for {:g} s\n",
-        static_cast<double>(a.frames.value_or(10L * a.fps)) / a.fps);
+  if (!a.screenshot.empty()) {
+    out << fmt::format("tarvolo: no display ({}); no screenshot can be taken\n", why);
+    return 1;
+  }
+  out << fmt::format("tarvolo: no display ({}); running the game headless for {:g} s\n", why,
+                     static_cast<double>(a.frames.value_or(10L * a.fps)) / a.fps);
   return RunGame(a, out);
 }
 

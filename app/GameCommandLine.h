@@ -11,7 +11,11 @@ namespace tv {
 //   --check                              list every problem of the scene and blueprint files: 1
 //   --schema FILE                        a JSON Schema of the scene file format
 //   --offline-ok                         no network: the gate logs what it would do, time runs on
-//   (no --headless)                      the game for a person: paced in real time, today's date
+//   (no --headless)                      the game for a person in a window (--width, --height,
+//                                        --fullscreen), paced in real time, today's date;
+//                                        --script FILE plays a script in the window,
+//                                        --screenshot FILE --after S saves a picture and quits.
+//                                        Without a display: one line saying so, then headless.
 // A flag it does not know, or a value out of range: 2. Status lines go to `out`.
 int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out);
 

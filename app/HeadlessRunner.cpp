@@ -28,20 +28,30 @@ HeadlessRunner::~HeadlessRunner() = default;
 
 void HeadlessRunner::StartWorld() {
   host_.StartWorld();
+  if (renderHook_) world().SetRenderHook(renderHook_);
   lifetimeObjectsBuilt_ = false;
 }
 
 bool HeadlessRunner::Restart() {
   host_.Restart();
+  if (renderHook_) world().SetRenderHook(renderHook_);
   lifetimeObjectsBuilt_ = false;
   return Start();
 }
 
-void HeadlessRunner::Frame() {
+void HeadlessRunner::Frame() { Frame(frameSeconds()); }
+
+void HeadlessRunner::Frame(double seconds) {
   if (beforeFrame_) beforeFrame_();
   if (realWall_) clock().SetWallTicks(RealClock().LocalWallTicks());
-  clock().Advance(frameSeconds());
+  clock().Advance(seconds);
   world().Frame();
+  if (afterFrame_) afterFrame_();
+}
+
+void HeadlessRunner::SetRenderHook(std::function<void()> f) {
+  renderHook_ = std::move(f);
+  if (host_.hasWorld()) world().SetRenderHook(renderHook_);
 }
 
 void HeadlessRunner::SetRealWallClock(bool on) {

@@ -32,9 +32,15 @@ class HeadlessRunner {
   bool Restart();
 
   void Frame();
+  // One frame that moves the clock by `seconds` (a windowed game paced by the real clock).
+  void Frame(double seconds);
   void RunFrames(long n);
   // Called before every frame (held drive inputs).
   void SetBeforeFrame(std::function<void()> f) { beforeFrame_ = std::move(f); }
+  // Called after every frame (a window presents the picture and reads its events there).
+  void SetAfterFrame(std::function<void()> f) { afterFrame_ = std::move(f); }
+  // The render step of every world this runner starts (a window's renderer); none headless.
+  void SetRenderHook(std::function<void()> f);
   // A game a person plays lives on today's date: each frame the wall clock is set to the
   // machine's local time. Off (the default), the date starts at a fixed day and moves only with
   // the frames, so scripted runs repeat exactly.
@@ -65,6 +71,8 @@ class HeadlessRunner {
   bool lifetimeObjectsBuilt_ = false;
   bool realWall_ = false;
   std::function<void()> beforeFrame_;
+  std::function<void()> afterFrame_;
+  std::function<void()> renderHook_;
 };
 
 // A fresh folder under the system's temp folder, removed with the object.

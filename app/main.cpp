@@ -1,5 +1,4 @@
-// tarvolo: the game. Until the window back end exists every run is headless: a world on a manual
-// clock that moves 1/fps seconds per frame.
+// tarvolo: the game, in a window (or headless with --headless, or when there is no display).
 #include <iostream>
 
 #include "app/GameCommandLine.h"

@@ -166,10 +166,16 @@ int QaScriptPlayer::RunText(std::string_view script) {
   runner_ = std::make_unique<HeadlessRunner>(options_.fps, options_.seed, options_.install, dir);
   runner_->device().SetOnline(true);
   runner_->SetBeforeFrame([this] { drive_.BeforeFrame(); });
+  if (options_.attach) options_.attach(*runner_);
   runner_->StartWorld();
 
   int code = kPass;
   for (const Command& c : parsed.commands) {
+    if (options_.stopRequested && options_.stopRequested()) {
+      Print(fmt::format("ERROR line {}: the window was closed", c.line));
+      code = kError;
+      break;
+    }
     const Outcome o = Exec(c);
     if (o.state == Outcome::Fail) {
       Print(fmt::format("FAIL line {}: {}: got {}", c.line, c.text, o.text));
@@ -294,9 +300,17 @@ QaScriptPlayer::Outcome QaScriptPlayer::Exec(const Command& c) {
       if (e.state == Eval::Fails) return Outcome::Failed(e.got);
       return Outcome::Good();
     }
-    case Kind::Screenshot:
-      Print(fmt::format("screenshot {}: no window in a headless run, nothing taken", c.a));
+    case Kind::Screenshot: {
+      if (!options_.screenshot) {
+        Print(fmt::format("screenshot {}: no window in a headless run, nothing taken", c.a));
+        return Outcome::Good();
+      }
+      std::string why;
+      if (!options_.screenshot(c.a, why))
+        return Outcome::Failed(fmt::format("no screenshot {}: {}", c.a, why));
+      Print(fmt::format("screenshot {}", c.a));
       return Outcome::Good();
+    }
     case Kind::Echo:
       Print(c.a);
       return Outcome::Good();

@@ -25,6 +25,13 @@ struct QaOptions {
   std::ostream* out = nullptr;    // the PASS / FAIL / ERROR lines and echoes; null: stdout
   bool logToStderr = true;        // the game's log lines
   std::function<void()> install;  // the build list of each world; null: the game's
+  // A window hooks its renderer and event handling into the runner here; null headless.
+  std::function<void(HeadlessRunner&)> attach;
+  // Takes `screenshot FILE`: false with a reason when it could not be written. Null headless,
+  // where the command is only a notice.
+  std::function<bool(const std::string& file, std::string& why)> screenshot;
+  // Checked between commands: true ends the run (the window was closed), as an error.
+  std::function<bool()> stopRequested;
 };
 
 // Plays a QA script headless on a manual clock, through the same objects, buttons and

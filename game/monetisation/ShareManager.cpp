@@ -1,7 +1,6 @@
 #include "game/monetisation/ShareManager.h"
 
-#include "engine/io/Debug.h"
-#include "platform/device/DesktopDevice.h"
+#include "platform/device/ShareSheet.h"
 
 namespace tv {
 
@@ -11,23 +10,17 @@ void ShareManager::Reflect(Reflector<ShareManager>& r) {
   TV_OP(r, ShareNow);
 }
 
-void ShareManager::Awake() { ClaimInstance(Instance, this); }
+void ShareManager::Awake() { ClaimInstance(Instance, this, InstancePolicy::FirstWins); }
 
 std::string ShareManager::ShareText(bool _WithScreenshot) const {
-  // The two texts differ only in the blank between the hashtags.
+  // The two texts differ only in the blank between the hashtags; no picture goes with either.
   const std::string text = _WithScreenshot ? "جرب هذي اللعبة مرة حلوة\n #Tarvolo #Qamzora\n"
                                            : "جرب هذي اللعبة مرة حلوة\n #Tarvolo#Qamzora\n";
   return text + GameSmartLink;
 }
 
 void ShareManager::ShareNow(bool _WithScreenshot) {
-  // No picture is attached either way.
-  const std::string text = ShareText(_WithScreenshot);
-  if (DesktopDevice* d = DesktopDevice::Current()) {
-    d->ShareText(text);
-    return;
-  }
-  Debug::Log("Share: " + text);
+  ShareSheet::Get().Share(ShareText(_WithScreenshot));
 }
 
 }  // namespace tv

@@ -2,12 +2,13 @@
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 
 namespace tv {
 
-// Opens the device's share sheet with the game's invitation text and its link. The menu pays
-// the one-time reward for sharing; nothing here learns whether the player really shared.
+// Opens the device's share sheet with the invitation text and a link to the game. The menu pays
+// the one-time share reward; nothing here knows whether the player really shared.
 class ShareManager : public MonoBehaviour {
   TV_CLASS(ShareManager, MonoBehaviour)
  public:
@@ -18,8 +19,9 @@ class ShareManager : public MonoBehaviour {
   std::string GameSmartLink;
 
   void Awake() override;
+
   void ShareNow(bool _WithScreenshot);
-  // The text ShareNow hands to the share sheet.
+  // The text ShareNow hands to the sheet.
   std::string ShareText(bool _WithScreenshot) const;
 };
 

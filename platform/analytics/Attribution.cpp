@@ -1,7 +1,6 @@
 #include "platform/analytics/Attribution.h"
 
 #include "engine/core/Statics.h"
-#include "platform/analytics/Analytics.h"
 #include "platform/analytics/ServiceAnswers.h"
 
 namespace tv {
@@ -10,7 +9,6 @@ struct State {
   std::vector<std::string> preInit, init;
   bool hasConfig = false;
   AttributionConfig config;
-  std::vector<AttributionImpression> impressions;
   int startCode = 0;
   int attributionError = 0;
   AttributionData data{{"network", "Organic"}, {"campaign", ""}};
@@ -42,20 +40,9 @@ void Attribution::Init(const std::string& appKey, const AttributionConfig& confi
     ServiceAnswers::Post([onAttribution, error, data] { onAttribution(error, data); });
 }
 
-void Attribution::TrackAdImpression(const AttributionImpression& i) {
-  (void)kReset;
-  S().impressions.push_back(i);
-  Analytics::LogEvent("attribution_impression", {{"ad_network", i.network},
-                                                 {"ad_unit", i.adUnit},
-                                                 {"ad_format", i.adFormat},
-                                                 {"revenue", i.revenue},
-                                                 {"currency", i.currency}});
-}
-
 const std::vector<std::string>& Attribution::preInitKeys() { return S().preInit; }
 const std::vector<std::string>& Attribution::initKeys() { return S().init; }
 const AttributionConfig* Attribution::lastConfig() { return S().hasConfig ? &S().config : nullptr; }
-const std::vector<AttributionImpression>& Attribution::impressions() { return S().impressions; }
 
 std::string Attribution::DataText(const AttributionData& data) {
   std::string out;

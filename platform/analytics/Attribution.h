@@ -27,21 +27,12 @@ struct AttributionRemoteConfig {
   std::vector<std::string> customIdProperties;
 };
 
-// A paid ad impression as the attribution service takes it.
-struct AttributionImpression {
-  std::string network;   // the ad network that served it
-  std::string adUnit;    // unit id or placement
-  std::string adFormat;  // "BANNER", "INTER", "REWARDED", ...
-  double revenue = 0;
-  std::string currency = "USD";
-};
-
 using AttributionData = std::map<std::string, std::string>;
 
-// The attribution service stand-in. It keeps what it was told (for tests and QA scripts) and
-// writes tracked impressions to the same JSON-lines sinks as analytics, as event
-// "attribution_impression". Its answers (start completed with a code, attribution received with
-// an error code and data) reach the main loop at the end of a frame, never inside the call.
+// The attribution service's start-up. It keeps what it was told (for tests and QA scripts); paid
+// impressions go to its tracker (platform/ads/AttributionTracker). Its answers (start completed
+// with a code, attribution received with an error code and data) reach the main loop at the end of
+// a frame, never inside the call.
 struct Attribution {
   using StartCallback = std::function<void(int code)>;
   using AttributionCallback = std::function<void(int errorCode, const AttributionData& data)>;
@@ -50,13 +41,11 @@ struct Attribution {
   static void Init(const std::string& appKey, const AttributionConfig& config,
                    const AttributionRemoteConfig& remote, AttributionCallback onAttribution,
                    StartCallback onStart);
-  static void TrackAdImpression(const AttributionImpression& impression);
 
   // What was asked, in order.
   static const std::vector<std::string>& preInitKeys();
   static const std::vector<std::string>& initKeys();
   static const AttributionConfig* lastConfig();  // null before Init
-  static const std::vector<AttributionImpression>& impressions();
   // "key=value, key=value"
   static std::string DataText(const AttributionData& data);
 

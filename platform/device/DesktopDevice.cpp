@@ -168,7 +168,7 @@ void DesktopDevice::ShareText(const std::string& text) {
     ShowToast("Copied to the clipboard");
     return;
   }
-  Debug::Log("Share: " + text);
+  Debug::Log("Share sheet: " + text);
 }
 
 void DesktopDevice::ShowToast(const std::string& text) {

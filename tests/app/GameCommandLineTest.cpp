@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -95,10 +96,32 @@ TEST_F(GameCommandLineTest, a_script_plays_through_the_command_line_and_reports_
       << r.out;
 }
 
-TEST_F(GameCommandLineTest, the_paced_game_runs_its_frames_and_quits) {
+TEST_F(GameCommandLineTest, without_a_display_the_game_says_so_and_runs_headless) {
+  // As on a server: no display of any kind.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("SDL_VIDEODRIVER");
   const CliRun r = Tarvolo({"--scene", "TestTrack", "--frames", "20", "--fps", "1000"});
   EXPECT_EQ(r.code, 0) << r.out;
-  EXPECT_NE(r.out.find("running the game headless for 0.02 s"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("tarvolo: no display (DISPLAY is not set); running the game headless for "
+                       "0.02 s\n"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("scene TestTrack"), std::string::npos) << r.out;
+}
+
+TEST_F(GameCommandLineTest, window_options_that_do_not_fit_exit_2) {
+  const std::vector<std::vector<std::string>> cases = {
+      {"--after", "2"},
+      {"--headless", "--screenshot", "a.png", "--after", "1"},
+      {"--script", "a.qa", "--screenshot", "a.png"},
+      {"--width", "10"},
+      {"--screenshot", "a.png", "--after", "-1"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c[0] + " " + c.back());
+    EXPECT_EQ(Tarvolo(c).code, 2);
+  }
 }
 
 }  // namespace

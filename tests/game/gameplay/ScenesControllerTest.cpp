@@ -16,6 +16,7 @@
 #include "game/gameplay/DummyCar.h"
 #include "game/gameplay/MiniGameController.h"
 #include "game/gameplay/ScenesController.h"
+#include "game/monetisation/AdManager.h"
 #include "game/gameplay/ScoreManager.h"
 #include "game/gameplay/SharedObject.h"
 #include "game/gameplay/levelmanagerb.h"
@@ -69,7 +70,7 @@ TEST_F(ScenesControllerTest,
     }
   }
   EXPECT_EQ(tw.analytics().Count("Gp_CareerMode_Level3Playing"), 1);
-  EXPECT_EQ(tw.ads().bannerRequests, 1);  // the medium rectangle, once
+  EXPECT_TRUE(rig.ads->mediumBannerShow);  // the medium rectangle was asked for
   EXPECT_TRUE(rig.particle->activeSelf());
 
   // Driving from the first moment.

@@ -58,7 +58,7 @@ TEST_F(ServicesTest, the_share_text_is_the_invitation_then_the_link_and_goes_to_
 
   // No clipboard (headless): the text is in a log line. With one: copied, and a toast says so.
   share->ShareNow(false);
-  EXPECT_TRUE(tw.logs().Contains("Share: "));
+  EXPECT_TRUE(tw.logs().Contains("Share sheet: "));
   std::string clipboard;
   device().clipboardWriter = [&](const std::string& t) {
     clipboard = t;

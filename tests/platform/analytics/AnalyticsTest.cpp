@@ -135,8 +135,7 @@ TEST_F(AnalyticsTest, the_dependency_answer_comes_on_the_main_loop_never_inside_
   EXPECT_EQ(Analytics::DefaultInstance().name, "[DEFAULT]");
 }
 
-TEST_F(AnalyticsTest, attribution_records_its_start_and_impressions_and_answers_later) {
-  Analytics::AddSink(&file);
+TEST_F(AnalyticsTest, attribution_records_its_start_and_answers_later) {
   Attribution::SetAnswers(7, 0, {{"network", "Organic"}});
   int started = -1;
   Attribution::PreInit("0123456789abcdef");
@@ -146,12 +145,6 @@ TEST_F(AnalyticsTest, attribution_records_its_start_and_impressions_and_answers_
   EXPECT_EQ(started, 7);
   ASSERT_EQ(Attribution::initKeys().size(), 1u);
   ASSERT_TRUE(Attribution::lastConfig());
-  Attribution::TrackAdImpression({"AppLovin", "banner_main", "BANNER", 0.01, "USD"});
-  ASSERT_EQ(Attribution::impressions().size(), 1u);
-  const auto lines = FileLines();
-  ASSERT_EQ(lines.size(), 1u);
-  EXPECT_EQ(lines[0]["event"], "attribution_impression");
-  EXPECT_EQ(lines[0]["params"]["ad_network"], "AppLovin");
 }
 
 }  // namespace
