@@ -269,6 +269,8 @@ TEST_F(WindowTest, hiding_the_window_pauses_the_game_and_showing_it_resumes) {
 }
 
 TEST_F(WindowTest, the_post_processing_switch_darkens_the_corners_and_back) {
+  // The game's own holder (kept across scenes) starts switched off here, so only ours acts.
+  for (PostProcessing* other : FindObjectsOfType<PostProcessing>()) other->SetEnabled(false);
   Seconds(0.5);
   const Picture off = Shot();
   auto* pp = Camera::main()->gameObject->AddComponent<PostProcessing>();
