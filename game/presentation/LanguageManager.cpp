@@ -31,8 +31,8 @@ void LanguageManager::Awake() { ClaimInstance(instance, this); }
 void LanguageManager::Start() {
   PlayerInventory* p = PlayerInventory::Instance.get();
   if (p && p->IsLanguageSelected()) {
+    // The menu root stays as the menu's own set-up left it: a return from gameplay skips it.
     Show(LanguagePopup, false);
-    Show(MainMenuObject, true);
     AppendFromLanguageRepresenter();
   } else {
     Show(MainMenuObject, false);

@@ -61,13 +61,14 @@ TEST_F(LanguageTest, the_popup_asks_only_on_the_first_menu_start_and_the_choice_
   };
   const Case cases[] = {
       {"never chosen: the popup asks, the menu waits", -1, true, false, false},
-      {"a stored 0 is Arabic, no popup", 0, false, true, false},
-      {"a stored 1 is English, no popup", 1, false, true, true},
+      {"a stored 0 is Arabic, no popup, the menu left as it was", 0, false, false, false},
+      {"a stored 1 is English, no popup", 1, false, false, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     if (c.stored >= 0) inv->SetLanguage(c.stored);
     Menu m = Build();
+    m.menu->SetActive(false);  // as the garage leaves it on a return from gameplay
     tw.StepFrames(1);
     EXPECT_EQ(m.popup->activeSelf(), c.popup);
     EXPECT_EQ(m.menu->activeSelf(), c.menu);
