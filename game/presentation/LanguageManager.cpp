@@ -42,11 +42,13 @@ void LanguageManager::Start() {
 }
 
 void LanguageManager::PickLanguageButton(int _langIndex) {
+  const bool fromPopup = LanguagePopup && LanguagePopup->activeSelf();
   if (PlayerInventory* p = PlayerInventory::Instance.get()) p->SetLanguage(_langIndex);
   AppendFromLanguageRepresenter();
   Show(LanguagePopup, false);
-  // A first launch must not end on an empty screen: the menu root comes back with the choice.
-  Show(MainMenuObject, true);
+  // A first launch must not end on an empty screen: the menu root comes back with the pop-up's
+  // choice. The settings switch leaves the screens as they are.
+  if (fromPopup) Show(MainMenuObject, true);
   LanguageChanged.Invoke();
 }
 

@@ -104,7 +104,9 @@ TEST_F(LanguageTest, the_first_choice_shows_english_brings_the_menu_back_and_ask
   EXPECT_EQ(m.changes, 1);
   // The settings switch back to Arabic: no second promotion check.
   m.promoPopup->SetActive(false);
+  m.menu->SetActive(false);  // the settings screen opened from the garage, not the menu
   m.lang->PickLanguageButton(0);
+  EXPECT_FALSE(m.menu->activeSelf());
   EXPECT_FALSE(m.menuEnglish->activeSelf());
   EXPECT_FALSE(m.sceneEnglish->activeSelf());
   EXPECT_FALSE(m.toArabic->activeSelf());
