@@ -114,7 +114,6 @@ TEST(AnalyticsEventContract, every_other_event_is_logged_by_its_owner_and_expect
   auto checks = Files("tests", {".cpp"});
   for (auto& f : Files("qa", {".qa"})) checks.push_back(std::move(f));
   const fs::path self = fs::path(__FILE__).filename();
-  std::vector<std::string> notBuilt;
   for (const Row& r : rows) {
     SCOPED_TRACE(r.event);
     const std::string literal = std::string("\"") + r.stem;
@@ -122,19 +121,13 @@ TEST(AnalyticsEventContract, every_other_event_is_logged_by_its_owner_and_expect
     for (const auto& [path, text] : Files(r.owner, {".cpp"}))
       if (text.find(literal) != std::string::npos && text.find("LogEvent") != std::string::npos)
         logged = true;
-    if (!logged) {
-      // A part of the game that is not built yet; it joins the contract when its code lands.
-      notBuilt.push_back(r.event);
-      continue;
-    }
+    EXPECT_TRUE(logged) << r.event << " is not logged by the code of " << r.owner;
+    if (!logged) continue;
     bool expected = false;
     for (const auto& [path, text] : checks)
       if (path.filename() != self && text.find(r.event) != std::string::npos) expected = true;
     EXPECT_TRUE(expected) << "no test or QA script expects " << r.event;
   }
-  // Only the rewards screens may still be missing, and only while their code is absent.
-  for (const std::string& e : notBuilt)
-    EXPECT_TRUE(Files("game/rewards", {".cpp"}).empty()) << e << " is not logged by its owner";
 }
 
 }  // namespace
