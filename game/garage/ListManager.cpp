@@ -10,6 +10,7 @@
 #include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
 #include "game/garage/CarCustomization.h"
 #include "game/garage/CarParts.h"
@@ -41,6 +42,8 @@ void ListManager::Reflect(Reflector<ListManager>& r) {
   TV_FIELD(r, Count);
   TV_FIELD(r, RimColor);
   TV_FIELD(r, Index);
+  TV_FIELD(r, ScrollBar);
+  TV_OP(r, ScrollTo);
   TV_OP(r, Reset);
   TV_OP(r, ChangeBack);
   TV_OP(r, ChangeFromRimToColor);
@@ -65,7 +68,9 @@ void ListManager::Awake() {
     if (auto* view = Mask->gameObject->GetComponent<ScrollRect>()) {
       Ref<ListManager> self(this);
       view->onValueChanged.AddListener([self](float pos) {
-        if (self && self->isActiveAndEnabled()) self->ReorderItemsByPos(pos);
+        if (!self || !self->isActiveAndEnabled()) return;
+        self->ReorderItemsByPos(pos);
+        if (Slider* bar = self->ScrollBar.get()) bar->SetValueWithoutNotify(pos);
       });
     }
 }
@@ -128,6 +133,16 @@ void ListManager::ChangeBack() {
   Vector3 p = container->anchoredPosition3D();
   p += offsetVec * (containerHalfSize - windowLength / 2);
   container->SetAnchoredPosition3D(p);
+  if (Slider* bar = ScrollBar.get()) bar->SetValueWithoutNotify(vertical ? 1.0f : 0.0f);
+}
+
+void ListManager::ScrollTo(float normPos) {
+  ScrollRect* view = Mask ? Mask->gameObject->GetComponent<ScrollRect>() : nullptr;
+  if (!view) return ReorderItemsByPos(normPos);
+  if (Direction == LISTDIRECTION::VERTICAL)
+    view->SetVerticalNormalizedPosition(normPos);
+  else
+    view->SetHorizontalNormalizedPosition(normPos);
 }
 
 void ListManager::ReorderItemsByPos(float normPos) {

@@ -14,6 +14,7 @@ namespace tv {
 class ListItem;
 class Mask;
 class RectTransform;
+class Slider;
 class Text;
 
 enum class LISTDIRECTION { HORIZONTAL = 0, VERTICAL = 1 };
@@ -49,6 +50,9 @@ class ListManager : public MonoBehaviour {
   Ref<Text> Count;
   Ref<GameObject> RimColor;  // the wheels / rim colours toggle
   int Index = 0;
+  Ref<Slider> ScrollBar;  // optional: drags the strip and follows it
+
+  void ScrollTo(float normPos);  // the scroll bar's handler: moves the scroll view
 
   void Awake() override;
   void OnEnable() override;
