@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "engine/io/DataFolder.h"
+#include "engine/io/FileUtil.h"
 #include "engine/io/Json.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
@@ -136,6 +137,37 @@ TEST_F(BodyKitTest, a_longer_list_is_legal_and_its_extra_entries_survive_a_save)
   EXPECT_EQ((*saved)["NeoC"][2]["WatchedVideo"], 4);
   EXPECT_EQ((*saved)["NeoC"][2]["Future"], "x");
 }
+
+struct WriteFailCase {
+  const char* name;
+  WriteFault fault;
+};
+class FailedWriteTest : public BodyKitTest, public ::testing::WithParamInterface<WriteFailCase> {};
+
+// A full disk, a failed fsync or rename, a read-only folder: the old file stays whole and the
+// progress stays in memory for the next save.
+TEST_P(FailedWriteTest, a_failed_save_keeps_the_old_file_and_the_progress) {
+  test::BodyKitTestScene kit;
+  kit.custom->Save();
+  const std::string before = Slurp(File("/WheelsData.json"));
+  Wheel(1).watchVideo = 1;
+  SetWriteFault(GetParam().fault);
+  kit.custom->Save();
+  kit.custom->Selection = 0;
+  kit.parts->SaveCustomization(2, false);
+  SetWriteFault(WriteFault::None);
+  EXPECT_EQ(Slurp(File("/WheelsData.json")), before);
+  EXPECT_FALSE(fs::exists(File("/3CarData.json")));
+  EXPECT_EQ(Wheel(1).watchVideo, 1);
+  EXPECT_GE(tw.logs().ErrorCount(), 1);
+  kit.custom->Save();  // the disk is back: the next save has it all
+  EXPECT_EQ(ParseJson(Slurp(File("/WheelsData.json"))).value()["wheels"][1]["watchVideo"], 1);
+}
+INSTANTIATE_TEST_SUITE_P(Faults, FailedWriteTest,
+                         ::testing::Values(WriteFailCase{"no_space", WriteFault::NoSpace},
+                                           WriteFailCase{"fsync", WriteFault::Fsync},
+                                           WriteFailCase{"rename", WriteFault::Rename}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(BodyKitTest, a_read_only_data_folder_keeps_progress_in_memory) {
   if (geteuid() == 0) GTEST_SKIP() << "root writes into read-only folders";
