@@ -11,7 +11,9 @@
 #include "engine/io/Json.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Mask.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
 #include "engine/ui/Text.h"
 #include "game/garage/CarCustomization.h"
 #include "game/garage/CarParts.h"
@@ -582,5 +584,39 @@ TEST_F(BodyKitTest, hud_tint_follows_the_garage_paint_and_a_second_applier_goes)
   EXPECT_EQ(FindObjectsOfType<HUDColorApplier>().size(), 1u);
 }
 
+}  // namespace
+}  // namespace tv
+
+namespace tv {
+namespace {
+// A finger dragging the strip's scroll view moves the buttons along, both ways.
+TEST_F(BodyKitTest, dragging_the_scroll_view_refills_the_strip_both_ways) {
+  test::RegisterBodyKitCatalogues(50);
+  test::BodyKitTestScene kit;
+  auto* view = kit.list->Mask->gameObject->AddComponent<ScrollRect>();
+  view->content = kit.list->Container;
+  view->vertical = false;
+  kit.custom->ChangeColor();
+  tw.StepFrames(1);
+  auto lowest = [&] {
+    int low = 1 << 30;
+    for (int s = 0; s < kit.list->numItems; ++s) low = std::min(low, kit.list->ShownAt(s));
+    return low;
+  };
+  ASSERT_EQ(lowest(), 0);
+  PointerEventData e;
+  e.position = {500, 40};
+  view->OnBeginDrag(e);
+  e.delta = {-2200, 0};  // twenty buttons to the left
+  e.position = {500 - 2200, 40};
+  view->OnDrag(e);
+  tw.StepFrames(1);
+  EXPECT_EQ(lowest(), 19);  // 20 hidden on the left, less the spare button
+  e.delta = {2200, 0};
+  e.position = {500, 40};
+  view->OnDrag(e);
+  tw.StepFrames(1);
+  EXPECT_EQ(lowest(), 0);
+}
 }  // namespace
 }  // namespace tv
