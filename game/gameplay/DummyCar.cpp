@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "game/gameplay/DummyCar.h"
+#include "engine/core/GameObject.h"
 
 #include "engine/physics/Collider.h"
 #include "game/gameplay/ScenesController.h"

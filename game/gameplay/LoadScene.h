@@ -17,6 +17,7 @@ class LoadScene : public MonoBehaviour {
  public:
   static void Reflect(Reflector<LoadScene>& r);
   static std::string SceneName;  // one per application; keeps its last value
+  // Set the name through here: it also registers the reset when the world ends.
   static void SetSceneName(const std::string& name);
 
   Ref<Image> loadingslider;

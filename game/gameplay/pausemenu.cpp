@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "game/gameplay/pausemenu.h"
+#include "engine/core/GameObject.h"
 
 #include "engine/audio/AudioListener.h"
 #include "engine/audio/AudioSource.h"

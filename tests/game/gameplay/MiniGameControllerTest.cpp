@@ -343,3 +343,16 @@ TEST_F(MiniGameControllerTest, loading_screen_fills_its_bar_and_loads_the_named_
 
 }  // namespace
 }  // namespace tv
+
+namespace tv {
+namespace {
+
+TEST(LoadSceneTest, the_next_scene_name_does_not_outlive_its_world) {
+  test::TestWorld tw;
+  LoadScene::SetSceneName("Garage");
+  tw.Restart();
+  EXPECT_EQ(LoadScene::SceneName, "");
+}
+
+}  // namespace
+}  // namespace tv

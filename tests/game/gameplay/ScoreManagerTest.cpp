@@ -117,8 +117,9 @@ TEST_F(ScoreManagerTest, no_drift_at_the_angle_limit_below_the_speed_limit_or_st
     float kmh, angle;
     bool offsetAtAngle;  // the limit set to exactly this slide's angle
   };
-  for (Case c : {Case{"angle equal to the limit", 100, 30, true},
-                 Case{"79.9 km/h", 79.9f, 45, false}, Case{"standing still", 0, 0, false}}) {
+  for (Case c :
+       {Case{"angle equal to the limit", 100, 33, true}, Case{"exactly 30 degrees", 100, 30, false},
+        Case{"79.9 km/h", 79.9f, 45, false}, Case{"standing still", 0, 0, false}}) {
     SCOPED_TRACE(c.name);
     score->ScoreCounter = 0;
     Move(c.kmh, c.angle);
