@@ -181,6 +181,15 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
     const int code = cli.exit(e, out, std::cerr);
     return code == 0 ? 0 : 2;
   }
+  // An option given with nothing after it is a mistake, not a request for the default.
+  for (const char* name : {"--script", "--scene", "--data-dir"}) {
+    if (cli.count(name) > 0 && (std::string_view(name) == "--script"  ? a.script.empty()
+                                : std::string_view(name) == "--scene" ? a.scene.empty()
+                                                                      : a.dataDir.empty())) {
+      std::cerr << "tarvolo: " << name << " needs a value; it was given an empty one\n";
+      return 2;
+    }
+  }
   if (a.check) return RunCheck(a, out);
   // A name registered twice would make scene files and scripts reach the wrong member.
   if (!ClassInfo::RegistrationErrors().empty()) {

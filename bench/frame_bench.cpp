@@ -14,6 +14,8 @@
 #include "engine/core/World.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Debug.h"
+#include "engine/render/Camera.h"
+#include "platform/packages/PostProcessing.h"
 #include "platform/vehicle/CarController.h"
 #include "tests/testkit/TestWorld.h"
 #include "tests/testkit/XvfbDisplay.h"
@@ -70,6 +72,8 @@ void BM_TestTrackFrame(benchmark::State& st) {
     st.SkipWithError("TestTrack did not load");
     return;
   }
+  const bool post = st.range(0) == 1;
+  if (post && Camera::main()) Camera::main()->gameObject->AddComponent<PostProcessing>();
   CarController* car = CarController::ActivePlayerVehicle();
   runner.SetBeforeFrame([car] {
     if (!car) return;
@@ -100,13 +104,14 @@ void BM_TestTrackFrame(benchmark::State& st) {
   st.counters["frame_ms"] = s;
   st.counters["share_of_60fps"] = s / (1000.0 / 60.0);
   std::printf(
-      "TestTrack at 1280x720 on %s: update %.2f ms, physics %.2f ms, render %.2f ms per frame "
+      "TestTrack at 1280x720%s on %s: update %.2f ms, physics %.2f ms, render %.2f ms per frame "
       "(medians); sum %.2f ms = %.2f of the 16.7 ms frame\n",
-      view->window().glRenderer().c_str(), u, p, r, s, s / (1000.0 / 60.0));
+      post ? " with post-processing" : "", view->window().glRenderer().c_str(), u, p, r, s,
+      s / (1000.0 / 60.0));
   runner.SetBeforeFrame({});
   Debug::SetStderr(true);
 }
-BENCHMARK(BM_TestTrackFrame)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TestTrackFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace tv

@@ -20,6 +20,7 @@
 #include "engine/io/FileUtil.h"
 #include "engine/io/Json.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/DateTime.h"
@@ -125,12 +126,15 @@ void QaScriptPlayer::Print(const std::string& line) {
 }
 
 int QaScriptPlayer::RunFile(const fs::path& script) {
-  const auto text = ReadFile(script);
-  if (!text) {
-    Print(fmt::format("ERROR line 0: cannot read the script {}", script.string()));
+  // A script is a short text file; a folder, a FIFO or a device is refused, never waited on.
+  FileRead read = ReadRegularFile(script, kMaxScriptBytes);
+  if (!read.ok()) {
+    Print(
+        fmt::format("ERROR line 0: cannot read the script {}: {}", script.string(),
+                    read.status == ReadStatus::Missing ? std::string("no such file") : read.error));
     return kError;
   }
-  return RunText(*text);
+  return RunText(read.data);
 }
 
 int QaScriptPlayer::RunText(std::string_view script) {
@@ -488,12 +492,16 @@ QaScriptPlayer::Eval QaScriptPlayer::Evaluate(const Condition& c) {
       return compare(FromNumber(Time::timeScale, true));
     case CKind::FileExists:
     case CKind::FileMissing: {
+      // Saves reach the disk a moment after their frame; on the manual clock frames take no
+      // time, so a look at the disk first waits for what was handed to the writer.
+      SaveWriter::Flush();
       std::error_code ec;
       const bool exists = fs::exists(DataFolder::File(c.subject), ec);
       return holds(exists == (c.kind == CKind::FileExists), exists ? "exists" : "missing");
     }
     case CKind::Json: {
-      const auto text = ReadFile(DataFolder::File(c.subject));
+      SaveWriter::Flush();
+      const auto text = ReadFile(DataFolder::File(c.subject), kMaxScriptBytes);
       if (!text) return holds(false, fmt::format("no file {}", c.subject));
       std::string why;
       const auto j = ParseJson(*text, &why);

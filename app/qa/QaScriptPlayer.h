@@ -44,6 +44,7 @@ class QaScriptPlayer {
   static constexpr int kPass = 0;
   static constexpr int kFail = 1;
   static constexpr int kError = 2;
+  static constexpr size_t kMaxScriptBytes = 4u << 20;
 
   explicit QaScriptPlayer(QaOptions options = {});
   ~QaScriptPlayer();

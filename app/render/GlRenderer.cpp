@@ -43,6 +43,7 @@ namespace {
 
 constexpr int kShadowSize = 1024;
 constexpr size_t kMaxParticles = 6000;
+constexpr size_t kMaxLocalLights = 8;  // as the lit shader's arrays
 
 struct GpuMesh {
   GLuint vao = 0, vbo = 0, ebo = 0;
@@ -218,6 +219,12 @@ struct GlRenderer::Impl {
   // The frame's light.
   Vector3 lightDir = glm::normalize(Vector3(0.35f, -0.8f, 0.45f));
   Vector3 lightColor{1.1f, 1.05f, 0.95f};
+  // Point and spot lights (lamps, neon): the nearest few to the camera light the meshes.
+  struct LocalLight {
+    Vector3 position, direction, color;
+    float range, cosOuter;  // cosOuter -2: a point light
+  };
+  std::vector<LocalLight> locals;
   bool shadows = true;
   float shadowStrength = 0.85f;
   glm::mat4 lightViewProj{1};
@@ -662,12 +669,22 @@ struct GlRenderer::Impl {
     shadowStrength = 0.85f;
     // A scene without a directional light still gets a sun, so everything is visible.
     Light* found = nullptr;
+    locals.clear();
     world.ForEachObject(false, [&](GameObject* go) {
-      for (Light* l : go->GetComponents<Light>())
-        if (l->enabled() && l->type == LightType::Directional) {
-          found = l;
-          return false;
+      for (Light* l : go->GetComponents<Light>()) {
+        if (!l->enabled()) continue;
+        if (l->type == LightType::Directional) {
+          if (!found) found = l;
+        } else if (l->type == LightType::Point || l->type == LightType::Spot) {
+          const Transform* t = l->transform;
+          locals.push_back(
+              {t->position(), t->forward(), ToV3(l->color) * l->intensity,
+               std::max(0.01f, l->range),
+               l->type == LightType::Spot
+                   ? std::cos(glm::radians(std::clamp(l->spotAngle, 1.0f, 179.0f) * 0.5f))
+                   : -2.0f});
         }
+      }
       return true;
     });
     if (!found) return;
@@ -920,6 +937,24 @@ void GlRenderer::Render(World& world, int width, int height) {
     lit.F("uShadowStrength", m.shadowStrength);
     lit.Vec3("uCamPos", camPos);
     lit.Vec3("uFogColor", fogColor);
+    {
+      std::vector<const Impl::LocalLight*> near;
+      for (const auto& l : m.locals) near.push_back(&l);
+      std::sort(near.begin(), near.end(), [&](const auto* a, const auto* b) {
+        return glm::length(a->position - camPos) - a->range <
+               glm::length(b->position - camPos) - b->range;
+      });
+      const int n = static_cast<int>(std::min<size_t>(near.size(), kMaxLocalLights));
+      lit.I("uLocalCount", n);
+      for (int i = 0; i < n; ++i) {
+        const std::string k = fmt::format("[{}]", i);
+        glUniform4f(lit.U(("uLocalPos" + k).c_str()), near[i]->position.x, near[i]->position.y,
+                    near[i]->position.z, near[i]->range);
+        glUniform4f(lit.U(("uLocalDir" + k).c_str()), near[i]->direction.x, near[i]->direction.y,
+                    near[i]->direction.z, near[i]->cosOuter);
+        lit.Vec3(("uLocalColor" + k).c_str(), near[i]->color);
+      }
+    }
     lit.F("uFogDist", fogDist);
     glActiveTexture(GL_TEXTURE1);
     glBindTexture(GL_TEXTURE_2D, m.shadowTex);

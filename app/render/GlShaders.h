@@ -69,7 +69,28 @@ uniform int uWorldGrid;
 uniform vec3 uCamPos;
 uniform vec3 uFogColor;
 uniform float uFogDist;
+uniform int uLocalCount;
+uniform vec4 uLocalPos[8];  // xyz, range
+uniform vec4 uLocalDir[8];  // xyz, cosine of the spot's half angle (-2: a point light)
+uniform vec3 uLocalColor[8];
 out vec4 fragColor;
+
+// Point and spot lights: a smooth fall-off to nothing at the range.
+vec3 LocalLights(vec3 n, vec3 diffuse) {
+  vec3 sum = vec3(0.0);
+  for (int i = 0; i < uLocalCount; ++i) {
+    vec3 d = uLocalPos[i].xyz - vWorld;
+    float dist = length(d);
+    float fall = clamp(1.0 - dist / uLocalPos[i].w, 0.0, 1.0);
+    if (fall <= 0.0) continue;
+    vec3 l = d / max(dist, 1e-4);
+    float spot = 1.0;
+    if (uLocalDir[i].w > -1.5)
+      spot = smoothstep(uLocalDir[i].w, mix(uLocalDir[i].w, 1.0, 0.25), dot(-l, uLocalDir[i].xyz));
+    sum += diffuse * uLocalColor[i] * max(dot(n, l), 0.0) * fall * fall * spot;
+  }
+  return sum;
+}
 
 float ShadowLight(vec3 n) {
   if (uShadows == 0) return 1.0;
@@ -117,7 +138,7 @@ void main() {
   float fresnel = pow(1.0 - max(dot(n, V), 0.0), 4.0);
   vec3 env = Sky(reflect(-V, n)) * mix(specColor, vec3(1.0), fresnel) * uGloss * 0.6;
   vec3 c = diffuse * (ambient + uLightColor * lit) + specColor * spec * uLightColor * lit + env +
-           uEmission;
+           LocalLights(n, diffuse) + uEmission;
   if (uFogDist > 0.0) {
     float d = length(vWorld - uCamPos) / uFogDist;
     c = mix(c, uFogColor, 1.0 - exp(-d * d));
@@ -236,7 +257,7 @@ uniform float uBloomStrength;
 uniform float uVignette;
 out vec4 fragColor;
 void main() {
-  vec3 c = texture(uScene, vUv).rgb;
+  vec3 c = texelFetch(uScene, ivec2(gl_FragCoord.xy), 0).rgb;  // same size: no filtering
   if (uPost == 1) {
     c += texture(uBloom, vUv).rgb * uBloomStrength;
     vec2 d = vUv - 0.5;

@@ -177,8 +177,9 @@ class Reflector {
 
   // A data member: int, float, bool, std::string, Color, an enum, a Ref, a vector or
   // quaternion, an asset, a blueprint, a list of any of these, or an event's bindings.
-  template <class M>
-  Reflector& Field(const std::string& name, M T::*member) {
+  // A member of a base class may be registered under a name of this class's own.
+  template <class M, class B>
+  requires std::is_base_of_v<B, T> Reflector& Field(const std::string& name, M B::*member) {
     FieldInfo f;
     f.name = name;
     if constexpr (detail::IsEvent<M>) {

@@ -7,6 +7,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/Debug.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/time/Time.h"
 
 namespace tv {
@@ -130,6 +131,9 @@ World::~World() {
   services_.clear();
   live_.clear();
   PlayerPrefs::Save();
+  // Every save of this world is on disk (or logged as lost) and the writer joined before the
+  // next world reads the files.
+  SaveWriter::Finish();
   // Class-wide state is the host's to reset (platform/host/Host.h); the time is this world's.
   if (g_current == this) {
     g_current = below_;

@@ -9,6 +9,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/Debug.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/io/SaveWriter.h"
 
 namespace tv {
 namespace {
@@ -137,6 +138,12 @@ DeviceServices* Application::device() { return S().device; }
 void Application::NotifyPause(bool paused) {
   if (World* w = World::TryCurrent()) w->SendApplicationPause(paused);
   PlayerPrefs::Save();
+  // A paused game may be killed without another word: everything handed over is written and the
+  // writer stopped. Coming back starts it again for what still waits (a full disk).
+  if (paused)
+    SaveWriter::Stop();
+  else
+    SaveWriter::Resume();
 }
 
 void Application::NotifyQuit() {
@@ -147,6 +154,8 @@ void Application::NotifyQuit() {
   s.quitRequested = true;
   if (World* w = World::TryCurrent()) w->SendApplicationQuit();
   PlayerPrefs::Save();
+  SaveWriter::Finish();  // logs any change that never reached the disk
+  Debug::FlushLimited();
 }
 
 }  // namespace tv

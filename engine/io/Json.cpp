@@ -25,29 +25,38 @@ std::optional<Json> ParseJson(std::string_view text, std::string* error) {
   }
 }
 
-std::optional<Json> LoadJsonFile(const fs::path& path) {
-  std::error_code ec;
-  const auto status = fs::status(path, ec);
-  if (status.type() == fs::file_type::not_found) return std::nullopt;
-  if (ec) {
-    Debug::LogError(fmt::format("{}: cannot read: {}", path.string(), ec.message()));
-    return std::nullopt;
-  }
-  if (!fs::is_regular_file(status)) {
-    MoveAside(path, "not a file");
-    return std::nullopt;
-  }
-  auto text = ReadFile(path);
-  if (!text) {
-    MoveAside(path, "cannot be read");
-    return std::nullopt;
+std::optional<Json> LoadJsonFile(const fs::path& path, JsonFileState* state, size_t maxBytes) {
+  JsonFileState dummy;
+  JsonFileState& st = state ? *state : dummy;
+  FileRead read = ReadRegularFile(path, maxBytes);
+  switch (read.status) {
+    case ReadStatus::Missing:
+      st = JsonFileState::Missing;
+      return std::nullopt;
+    case ReadStatus::NotAFile:
+    case ReadStatus::Denied:
+    case ReadStatus::Failed:
+      // Not damage: it may read fine later, so it is neither moved nor replaced.
+      Debug::LogError(fmt::format(
+          "{}: cannot be read ({}); left as it is and never written over, changes stay in memory",
+          path.string(), read.error));
+      st = JsonFileState::Unreadable;
+      return std::nullopt;
+    case ReadStatus::TooLarge:
+      MoveAside(path, "too large: " + read.error);
+      st = JsonFileState::MovedAside;
+      return std::nullopt;
+    case ReadStatus::Ok:
+      break;
   }
   std::string error;
-  auto j = ParseJson(*text, &error);
+  auto j = ParseJson(read.data, &error);
   if (!j) {
     MoveAside(path, "not valid JSON: " + error);
+    st = JsonFileState::MovedAside;
     return std::nullopt;
   }
+  st = JsonFileState::Loaded;
   return j;
 }
 

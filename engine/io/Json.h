@@ -13,9 +13,20 @@ namespace tv {
 
 using Json = nlohmann::ordered_json;
 
-// Missing file: nullopt, silently (a first run). A file that cannot be read or parsed: one logged
-// line, the file moved aside ("<name>.corrupt-<time>"), nullopt.
-std::optional<Json> LoadJsonFile(const std::filesystem::path& path);
+// What LoadJsonFile found.
+enum class JsonFileState {
+  Missing,     // nothing there: a first run
+  Loaded,      // parsed
+  MovedAside,  // damaged (not JSON, too large): logged and moved aside
+  Unreadable,  // there but not readable now (permissions, a folder, a FIFO, a device): logged,
+               // left alone; whoever owns it must not write over it
+};
+
+// Missing file: nullopt, silently (a first run). A file that cannot be parsed or is past
+// `maxBytes`: one logged line, the file moved aside ("<name>.corrupt-<time>"), nullopt. A file
+// that cannot be read now: one logged line, the file left as it is, nullopt.
+std::optional<Json> LoadJsonFile(const std::filesystem::path& path, JsonFileState* state = nullptr,
+                                 size_t maxBytes = 16u << 20);
 
 // Two-space indent, written atomically; creates the folder. False (and one logged line) on
 // failure, the old file then untouched.

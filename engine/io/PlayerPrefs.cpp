@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <memory>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -16,19 +17,19 @@
 #include "engine/io/Debug.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/Json.h"
+#include "engine/io/SaveWriter.h"
 
 // File form: {"version": 1, "entries": {"Mode": {"t": "int", "v": 1}, ...}} in the order keys
 // were first set. The type travels with each value so an int never comes back as a float.
 // Floats that JSON cannot hold (inf, nan) are written as text.
 
 namespace tv {
+namespace fs = std::filesystem;
 namespace {
 constexpr int kVersion = 1;
 constexpr const char* kFileName = "prefs.json";
-// After a failed end-of-frame write, wait this many frames (doubling) before trying again, so a
-// full disk gives a few log lines rather than one per frame. Save() always tries.
-constexpr int kFirstRetryFrames = 30;
-constexpr int kMaxRetryFrames = 3600;
+// A preferences file is small; anything past this is not one we wrote.
+constexpr size_t kMaxFileBytes = 4u << 20;
 
 using Stored = std::variant<int, float, std::string>;
 
@@ -39,11 +40,14 @@ struct Entry {
 
 struct State {
   bool loaded = false;
-  bool dirty = false;
+  bool dirty = false;  // changed since the last snapshot went to the writer
+  // The file is there but could not be read (permissions, not a file): it is never written over,
+  // so its values are still there once it reads again. Changes stay in memory.
+  bool held = false;
   std::unordered_map<std::string, Entry> map;
   uint64_t nextOrder = 0;
-  int retryIn = 0;
-  int retryStep = kFirstRetryFrames;
+  uint64_t generation = 0;  // snapshots handed to the writer
+  std::shared_ptr<SaveStatus> status = std::make_shared<SaveStatus>();
 };
 
 State& S() {
@@ -87,7 +91,6 @@ void Set(const std::string& key, Stored v) {
     s.map.emplace(key, Entry{std::move(v), s.nextOrder++});
   }
   s.dirty = true;
-  s.retryIn = 0;  // a new change may go out at once
 }
 
 Json EncodeFloat(float f) {
@@ -172,18 +175,15 @@ Json Encode() {
   return root;
 }
 
-bool WriteNow() {
+// Hands a snapshot to the writer thread; the main thread pays only for the encoding.
+void Submit() {
   auto& s = S();
-  if (SaveJsonFile(DataFolder::File(kFileName), Encode())) {
-    s.dirty = false;
-    s.retryIn = 0;
-    s.retryStep = kFirstRetryFrames;
-    return true;
-  }
-  // Stay dirty: the values are still only in memory.
-  s.retryIn = s.retryStep;
-  s.retryStep = std::min(s.retryStep * 2, kMaxRetryFrames);
-  return false;
+  s.dirty = false;
+  if (s.held || DataFolder::IsReadOnlyCopy()) return;  // memory only; said once already
+  std::string text = Encode().dump(2, ' ', false, Json::error_handler_t::replace);
+  text += '\n';
+  SaveWriter::Submit(DataFolder::File(kFileName), std::move(text), ++s.generation, s.status,
+                     "preferences");
 }
 }  // namespace
 
@@ -217,17 +217,19 @@ void PlayerPrefs::DeleteAll() {
 
 void PlayerPrefs::Save() {
   EnsureLoaded();
-  if (S().dirty) WriteNow();
+  if (S().dirty) Submit();
+  if (S().generation > S().status->written) SaveWriter::Flush(DataFolder::File(kFileName));
 }
 
 void PlayerPrefs::SaveIfDirty() {
   auto& s = S();
   if (!s.loaded || !s.dirty) return;
-  if (s.retryIn > 0) {
-    --s.retryIn;
-    return;
-  }
-  WriteNow();
+  Submit();
+}
+
+bool PlayerPrefs::IsSaved() {
+  auto& s = S();
+  return !s.dirty && s.status->written >= s.generation;
 }
 
 void PlayerPrefs::Load() {
@@ -235,7 +237,15 @@ void PlayerPrefs::Load() {
   auto& s = S();
   s.loaded = true;
   const auto path = DataFolder::File(kFileName);
-  auto root = LoadJsonFile(path);  // missing: a first run; corrupt: logged and moved aside
+  // Our own last snapshot may still be on its way to the disk.
+  SaveWriter::Flush(path);
+  JsonFileState state{};
+  // Missing: a first run; corrupt: logged and moved aside; unreadable: logged and left alone.
+  auto root = LoadJsonFile(path, &state, kMaxFileBytes);
+  if (state == JsonFileState::Unreadable) {
+    s.held = true;  // the line above says so
+    return;
+  }
   if (!root) return;
   const Json* entries = nullptr;
   if (root->is_object()) {
@@ -255,9 +265,13 @@ void PlayerPrefs::Load() {
       ++bad;
   }
   if (bad > 0) {
-    // Keep what could be read; the whole original stays beside it for a look later.
-    MoveAside(path,
-              fmt::format("{} unreadable preference entr{} skipped", bad, bad == 1 ? "y" : "ies"));
+    // Keep what could be read; the whole original stays beside it for a look later, and stays in
+    // place too until the readable part has been written over it.
+    const auto aside = DataFolder::IsReadOnlyCopy() ? fs::path() : KeepAside(path, "corrupt");
+    Debug::LogError(fmt::format("{} ({} unreadable preference entr{} skipped); {}", path.string(),
+                                bad, bad == 1 ? "y" : "ies",
+                                aside.empty() ? std::string("no copy could be kept")
+                                              : "a copy is kept as " + aside.filename().string()));
     s.dirty = true;
   }
 }
@@ -267,6 +281,22 @@ const bool kPrefsReset = TV_STATIC_RESET("PlayerPrefs", [] { PlayerPrefs::Reset(
 void PlayerPrefs::Reset() {
   (void)kPrefsReset;
   S() = State{};
+}
+
+bool PlayerPrefs::ReadText(std::string_view text, int& kept, int& skipped) {
+  kept = skipped = 0;
+  auto root = ParseJson(text);
+  if (!root || !root->is_object()) return false;
+  auto it = root->find("entries");
+  if (it == root->end() || !it->is_object()) return false;
+  for (auto& [key, e] : it->items()) {
+    Stored v;
+    if (DecodeEntry(e, v))
+      ++kept;
+    else
+      ++skipped;
+  }
+  return true;
 }
 
 }  // namespace tv

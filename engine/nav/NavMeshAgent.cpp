@@ -60,7 +60,8 @@ void NavMeshAgent::OnEnable() { warnedOffMesh_ = false; }
 
 bool NavMeshAgent::SetDestination(const Vector3& target) {
   if (!Mesh()) {
-    if (!warnedOffMesh_)
+    // An object on its way out (a blueprint built only to be checked) has nowhere to walk.
+    if (!warnedOffMesh_ && !gameObject->IsDestroying())
       Debug::LogError(fmt::format("NavMeshAgent {}: not on a navigation mesh", gameObject->name()));
     warnedOffMesh_ = true;
     return false;

@@ -1,4 +1,5 @@
 #include "engine/physics/BoxCollider.h"
+#include "engine/io/ValueGuard.h"
 
 #include <cmath>
 
@@ -9,6 +10,7 @@ void BoxCollider::Reflect(Reflector<BoxCollider>& r) {
 }
 
 void BoxCollider::SetSize(const Vector3& s) {
+  if (!ValueGuard::Accept("BoxCollider size", s, 1e5)) return;
   size_ = glm::abs(s);
   MarkDirty();
 }

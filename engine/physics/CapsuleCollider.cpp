@@ -1,4 +1,5 @@
 #include "engine/physics/CapsuleCollider.h"
+#include "engine/io/ValueGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,10 +13,12 @@ void CapsuleCollider::Reflect(Reflector<CapsuleCollider>& r) {
 }
 
 void CapsuleCollider::SetRadius(float r) {
+  if (!ValueGuard::Accept("CapsuleCollider radius", r, -1e5, 1e5)) return;
   radius_ = std::abs(r);
   MarkDirty();
 }
 void CapsuleCollider::SetHeight(float h) {
+  if (!ValueGuard::Accept("CapsuleCollider height", h, -1e5, 1e5)) return;
   height_ = std::abs(h);
   MarkDirty();
 }

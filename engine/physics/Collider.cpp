@@ -1,4 +1,5 @@
 #include "engine/physics/Collider.h"
+#include "engine/io/ValueGuard.h"
 
 #include <btBulletDynamicsCommon.h>
 
@@ -35,18 +36,21 @@ void Collider::SetIsTrigger(bool t) {
   MarkDirty();
 }
 void Collider::SetFriction(float f) {
+  if (!ValueGuard::Accept("Collider friction", f, -1e6, 1e6)) return;
   f = f < 0 ? 0 : f;
   if (f == friction_) return;  // same value: no rebuild of the shape or its body
   friction_ = f;
   MarkDirty();
 }
 void Collider::SetBounciness(float b) {
+  if (!ValueGuard::Accept("Collider bounciness", b, -1e6, 1e6)) return;
   b = b < 0 ? 0 : (b > 1 ? 1 : b);
   if (b == bounciness_) return;
   bounciness_ = b;
   MarkDirty();
 }
 void Collider::SetCenter(const Vector3& c) {
+  if (!ValueGuard::Accept("Collider center", c, 1e6)) return;
   if (c == center_) return;
   center_ = c;
   MarkDirty();

@@ -1,4 +1,5 @@
 #include "engine/physics/Physics.h"
+#include "engine/io/ValueGuard.h"
 
 #include <algorithm>
 #include <cmath>
@@ -285,6 +286,7 @@ Vector3 Physics::gravity() {
 }
 
 void Physics::SetGravity(const Vector3& g) {
+  if (!ValueGuard::Accept("Physics gravity", g, 1e4)) return;
   PhysicsWorld::Impl& I = PhysicsWorld::Get().impl();
   I.world.setGravity(ToBt(g));
   for (auto& r : I.records)

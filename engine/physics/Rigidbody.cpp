@@ -1,4 +1,5 @@
 #include "engine/physics/Rigidbody.h"
+#include "engine/io/ValueGuard.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsInternal.h"
@@ -49,6 +50,7 @@ Vector3 Rigidbody::velocity() const {
   return pendingVelocity_;
 }
 void Rigidbody::SetVelocity(const Vector3& v) {
+  if (!ValueGuard::Accept("Rigidbody velocity", v, 1e5)) return;
   if (isKinematic_) return;
   if (btRigidBody* b = BodyOf(this)) {
     b->setLinearVelocity(ToBt(v));
@@ -62,6 +64,7 @@ Vector3 Rigidbody::angularVelocity() const {
   return pendingAngular_;
 }
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
+  if (!ValueGuard::Accept("Rigidbody angular velocity", w, 1e5)) return;
   if (isKinematic_) return;
   if (btRigidBody* b = BodyOf(this)) {
     b->setAngularVelocity(ToBt(w));
@@ -72,7 +75,8 @@ void Rigidbody::SetAngularVelocity(const Vector3& w) {
 }
 
 void Rigidbody::SetMass(float m) {
-  m = m > 1e-4f ? m : 1e-4f;
+  // Below a gram the forces the game applies (newtons for a car) blow the body up to infinity.
+  if (!ValueGuard::Accept("Rigidbody mass", m, 1e-3, 1e7)) return;
   if (m == mass_) return;  // scripts write it every frame; a rebuild drops the contacts
   mass_ = m;
   Changed(this);

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -42,9 +43,9 @@ class Rigidbody : public Component {
   float mass() const { return mass_; }
   void SetMass(float m);
   float drag() const { return drag_; }
-  void SetDrag(float d) { drag_ = d < 0 ? 0 : d; }
+  void SetDrag(float d) { drag_ = std::isfinite(d) ? (d < 0 ? 0 : d) : drag_; }
   float angularDrag() const { return angularDrag_; }
-  void SetAngularDrag(float d) { angularDrag_ = d < 0 ? 0 : d; }
+  void SetAngularDrag(float d) { angularDrag_ = std::isfinite(d) ? (d < 0 ? 0 : d) : angularDrag_; }
   bool useGravity() const { return useGravity_; }
   void SetUseGravity(bool g);
   bool isKinematic() const { return isKinematic_; }

@@ -1,4 +1,5 @@
 #include "engine/physics/SphereCollider.h"
+#include "engine/io/ValueGuard.h"
 
 #include <algorithm>
 
@@ -9,6 +10,7 @@ void SphereCollider::Reflect(Reflector<SphereCollider>& r) {
 }
 
 void SphereCollider::SetRadius(float r) {
+  if (!ValueGuard::Accept("SphereCollider radius", r, -1e5, 1e5)) return;
   radius_ = r < 0 ? -r : r;
   MarkDirty();
 }

@@ -1,8 +1,11 @@
 #include "engine/time/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <ctime>
+
+#include <fmt/format.h>
 
 #include "engine/io/Debug.h"
 #include "engine/time/DateTime.h"
@@ -36,18 +39,48 @@ int64_t RealClock::LocalWallTicks() {
 // see no surprises unless they ask for them.
 ManualClock::ManualClock() : wall_(DateTime::FromDate(2026, 1, 1, 12, 0, 0).ticks) {}
 
+namespace {
+// Whether the wall clock may move by `seconds` from `wall`: a finite step that stays within
+// year 1..9999, so the tick sum can neither overflow nor leave the range dates are kept in.
+bool WallStepFits(int64_t wall, double seconds) {
+  if (!std::isfinite(seconds)) return false;
+  const double target = static_cast<double>(wall) + seconds * static_cast<double>(kTicksPerSecond);
+  return target >= 0 && target <= static_cast<double>(DateTime::kMaxTicks);
+}
+}  // namespace
+
 void ManualClock::Advance(double seconds) {
   if (!(seconds >= 0)) {
     Debug::LogError("ManualClock::Advance: time only moves forward; use AdvanceWall to set back");
     return;
   }
+  if (!std::isfinite(seconds) || !WallStepFits(wall_, seconds)) {
+    Debug::LogError(fmt::format(
+        "ManualClock::Advance: {} s would take the clock past year 9999; keeping the time",
+        seconds));
+    return;
+  }
   mono_ += seconds;
-  wall_ += SecondsToTicks(seconds);
+  wall_ = std::clamp<int64_t>(wall_ + SecondsToTicks(seconds), 0, DateTime::kMaxTicks);
 }
 
 void ManualClock::AdvanceWall(double seconds) {
-  if (std::isnan(seconds)) return;
-  wall_ += SecondsToTicks(seconds);
+  if (!WallStepFits(wall_, seconds)) {
+    Debug::LogError(fmt::format(
+        "ManualClock::AdvanceWall: {} s would take the date outside year 1..9999; keeping it",
+        seconds));
+    return;
+  }
+  wall_ = std::clamp<int64_t>(wall_ + SecondsToTicks(seconds), 0, DateTime::kMaxTicks);
+}
+
+void ManualClock::SetWallTicks(int64_t ticks) {
+  if (ticks < 0 || ticks > DateTime::kMaxTicks) {
+    Debug::LogError(fmt::format(
+        "ManualClock::SetWallTicks: {} is outside year 1..9999; keeping the date", ticks));
+    return;
+  }
+  wall_ = ticks;
 }
 
 }  // namespace tv

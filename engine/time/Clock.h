@@ -25,7 +25,9 @@ class ManualClock final : public Clock {
   double MonotonicSeconds() override { return mono_; }
   int64_t LocalWallTicks() override { return wall_; }
   void Advance(double seconds);  // both clocks
-  void SetWallTicks(int64_t ticks) { wall_ = ticks; }
+  // Steps that are not finite or would leave year 1..9999 are refused (one error line; the
+  // clock keeps its time).
+  void SetWallTicks(int64_t ticks);
   void AdvanceWall(double seconds);  // wall clock only (a day later, set back)
 
  private:

@@ -1,6 +1,4 @@
 #pragma once
-#include <map>
-
 #include "engine/ui/PointerEvents.h"
 #include "engine/ui/UIEvent.h"
 
@@ -18,11 +16,39 @@ class EventTrigger : public MonoBehaviour,
                      public IEndDragHandler {
   TV_CLASS(EventTrigger, MonoBehaviour)
  public:
-  static void Reflect(Reflector<EventTrigger>&) {}
+  static void Reflect(Reflector<EventTrigger>& r) {
+    TV_FIELD(r, PointerDown);
+    TV_FIELD(r, PointerUp);
+    TV_FIELD(r, PointerClick);
+    TV_FIELD(r, BeginDrag);
+    TV_FIELD(r, Drag);
+    TV_FIELD(r, EndDrag);
+  }
 
-  // The event of one kind, made on first use.
-  UIEvent& Get(EventTriggerType type) { return triggers_[type]; }
-  bool Has(EventTriggerType type) const { return triggers_.count(type) > 0; }
+  // One event per kind, each bound in the scene by its name.
+  UIEvent PointerDown, PointerUp, PointerClick, BeginDrag, Drag, EndDrag;
+
+  UIEvent& Get(EventTriggerType type) {
+    switch (type) {
+      case EventTriggerType::PointerDown:
+        return PointerDown;
+      case EventTriggerType::PointerUp:
+        return PointerUp;
+      case EventTriggerType::PointerClick:
+        return PointerClick;
+      case EventTriggerType::BeginDrag:
+        return BeginDrag;
+      case EventTriggerType::Drag:
+        return Drag;
+      case EventTriggerType::EndDrag:
+        return EndDrag;
+    }
+    return PointerDown;
+  }
+  bool Has(EventTriggerType type) {
+    UIEvent& e = Get(type);
+    return e.GetPersistentEventCount() > 0 || e.listenerCount() > 0;
+  }
 
   void OnPointerDown(PointerEventData&) override { Raise(EventTriggerType::PointerDown); }
   void OnPointerUp(PointerEventData&) override { Raise(EventTriggerType::PointerUp); }
@@ -33,10 +59,8 @@ class EventTrigger : public MonoBehaviour,
 
  private:
   void Raise(EventTriggerType t) {
-    if (!isActiveAndEnabled()) return;
-    if (auto it = triggers_.find(t); it != triggers_.end()) it->second.Invoke();
+    if (isActiveAndEnabled()) Get(t).Invoke();
   }
-  std::map<EventTriggerType, UIEvent> triggers_;
 };
 
 }  // namespace tv

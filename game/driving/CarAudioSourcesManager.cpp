@@ -1,6 +1,7 @@
 #include "game/driving/CarAudioSourcesManager.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
 

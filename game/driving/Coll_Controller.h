@@ -9,7 +9,10 @@ class UIParticle;
 class CarController;
 
 // Fuel and the road-side pick-ups: watches the player car's tank, opens the refill panel when it
-// runs dry, and pays the small or doubled reward of each pick-up offer.
+// runs dry, and pays the small or doubled reward of each pick-up offer. The tank and its burn are
+// the car's own: 62 litres, a trickle at idle and up to about a quarter litre a second flat out,
+// so a full tank lasts a few minutes of hard driving. A refill always fills to 100 whatever the
+// capacity, and a small fuel pick-up adds 20 on top, unclamped, as the rewards are written.
 class Coll_Controller : public MonoBehaviour {
   TV_CLASS(Coll_Controller, MonoBehaviour)
  public:

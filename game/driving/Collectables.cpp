@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "game/driving/Collectables.h"
+#include "engine/core/GameObject.h"
 
 #include "engine/physics/Collider.h"
 #include "game/driving/Coll_Controller.h"

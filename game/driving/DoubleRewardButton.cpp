@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "game/driving/DoubleRewardButton.h"
+#include "engine/core/GameObject.h"
 
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"

@@ -35,7 +35,6 @@ void Show(const Ref<T>& r, bool on) {
 void Show(const Ref<GameObject>& r, bool on) {
   if (r) r->SetActive(on);
 }
-bool Shown(const Ref<GameObject>& r) { return r && r->activeSelf(); }
 
 void MaxSpeed(float kmh) {
   if (CarController* car = CarController::ActivePlayerVehicle()) car->maxspeed = kmh;

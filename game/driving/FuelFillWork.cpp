@@ -1,5 +1,6 @@
 #include "game/driving/FuelFillWork.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
 

@@ -108,10 +108,14 @@ void HealthManager::RepairAfterAdd() {
   canRecieveDamage = true;
   if (RepairPanel) RepairPanel->SetActive(false);
   if (HealthBarFiller) HealthBarFiller->SetFillAmount(1);
-  if (GameObject* player = GameObject::FindWithTag("Player")) {
+  // The walking character is tagged "Player" too; the car is the one with a controller.
+  for (GameObject* player : GameObject::FindGameObjectsWithTag("Player")) {
+    CarController* c = player->GetComponent<CarController>();
+    if (!c) continue;
     if (CarBodiesHolder* b = player->GetComponent<CarBodiesHolder>())
       b->SwitchFromDamagedToNormal();
-    if (CarController* c = player->GetComponent<CarController>()) c->canControl = true;
+    c->canControl = true;
+    break;
   }
   if (CarController* car = CarController::ActivePlayerVehicle())
     if (Rigidbody* rb = car->rigid()) rb->SetDrag(0.05f);

@@ -1,5 +1,6 @@
 #include "game/driving/Movement.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/time/Time.h"
 

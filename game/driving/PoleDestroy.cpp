@@ -1,5 +1,6 @@
 #include "game/driving/PoleDestroy.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/physics/Rigidbody.h"
 
 namespace tv {

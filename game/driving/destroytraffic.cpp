@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "game/driving/destroytraffic.h"
+#include "engine/core/GameObject.h"
 
 #include "engine/io/Debug.h"
 #include "engine/physics/Collider.h"

@@ -14,7 +14,9 @@ class Image;
 class CarController;
 
 // The nitro stock ("nitro" preference) and the nitro button. A burn holds gas and nitro pressed
-// until the car's reservoir is nearly drained; the gauge step below ends it.
+// until the car's reservoir is nearly drained; the gauge step below ends it. The reservoir is the
+// car's: a full one lasts about four seconds at full boost and refills slowly (2.5 a second, after
+// two seconds off the boost), so a burn is a short kick and charges are what the player spends.
 class nosController : public MonoBehaviour {
   TV_CLASS(nosController, MonoBehaviour)
  public:

@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "game/driving/slowmoObjects.h"
+#include "engine/core/GameObject.h"
 
 namespace tv {
 

@@ -264,11 +264,13 @@ void ScenesController::EnterCar(bool summoned) {
     parked = DummyAt(k);
   else if (k >= 0 && k < static_cast<int>(DummyCars.size()))
     parked = DummyCars[static_cast<size_t>(k)].get();
-  if (parked) {
-    if (parked->transform()->childCount() > 0)
-      parked->transform()->GetChild(0)->gameObject->SetActive(false);
-    parked->SetActive(false);
-  }
+  GameObject* marker = parked && parked->transform()->childCount() > 0
+                           ? parked->transform()->GetChild(0)->gameObject
+                           : nullptr;
+  const bool parkedShown = parked && parked->activeSelf();
+  const bool markerShown = marker && marker->activeSelf();
+  if (marker) marker->SetActive(false);
+  if (parked) parked->SetActive(false);
 
   int index = k;
   if (index >= 11 && index <= 20) index -= 11;  // parked cars 11..20 are copies of models 0..9
@@ -284,17 +286,20 @@ void ScenesController::EnterCar(bool summoned) {
     at = parked->transform();
   }
   GameObject* car = at ? SpawnCar(index, at->position(), at->rotation()) : nullptr;
-
-  if (car) {
-    auto* controller = car->GetComponent<CarController>();
-    if (MiniGameController::Instance) {
-      MiniGameController::Instance->carController = controller;
-      MiniGameController::Instance->player = car;
-    }
-    HandCarOver(car);
-  } else {
-    tempCar = nullptr;  // nothing to enable; the switch still ends
+  if (!car) {
+    // Nothing to drive: the player stays on foot and the parked copy stays as it was.
+    if (marker) marker->SetActive(markerShown);
+    if (parked) parked->SetActive(parkedShown);
+    Show(Fader, false);
+    return;
   }
+
+  auto* controller = car->GetComponent<CarController>();
+  if (MiniGameController::Instance) {
+    MiniGameController::Instance->carController = controller;
+    MiniGameController::Instance->player = car;
+  }
+  HandCarOver(car);
   StartCoroutine(DelayCarEnable(1.0f, true));
 
   Show(GameplayCamera, true);
@@ -305,7 +310,7 @@ void ScenesController::EnterCar(bool summoned) {
   isTPSChar = false;
   SetTrafficTarget();
   Show(Collectables, true);
-  if (!summoned && car) Analytics::LogEvent("Gp_CarEnter" + car->name());
+  if (!summoned) Analytics::LogEvent("Gp_CarEnter" + car->name());
 }
 
 void ScenesController::LeaveCar() {

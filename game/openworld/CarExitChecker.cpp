@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "game/openworld/CarExitChecker.h"
+#include "engine/core/GameObject.h"
 
 #include "engine/physics/Collider.h"
 #include "engine/ui/Button.h"

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
 #include "engine/physics/Collider.h"

@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "game/openworld/Detector.h"
+#include "engine/core/GameObject.h"
 
 #include <algorithm>
 

@@ -1,5 +1,7 @@
 #include "game/openworld/DogId.h"
 
+#include "engine/core/GameObject.h"
+
 namespace tv {
 
 void DogId::Reflect(Reflector<DogId>& r) { TV_FIELD(r, ID); }

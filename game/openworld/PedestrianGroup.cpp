@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "game/openworld/PedestrianGroup.h"
+#include "engine/core/GameObject.h"
 
 #include "engine/nav/NavMeshAgent.h"
 #include "game/openworld/CustomAI.h"

@@ -1,5 +1,6 @@
 #include "game/openworld/PhoneManager.h"
 
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/Physics.h"
 #include "game/gameplay/AutoAdWithSpin.h"

@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "game/openworld/RagdollSwitcher.h"
+#include "engine/core/GameObject.h"
 
 #include "engine/core/Prefab.h"
 #include "engine/physics/BoxCollider.h"

@@ -1,5 +1,5 @@
-#include "engine/core/GameObject.h"
 #include "game/openworld/SpawnHoldersFollower.h"
+#include "engine/core/GameObject.h"
 
 #include "game/gameplay/ScoreManager.h"
 

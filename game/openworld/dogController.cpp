@@ -4,6 +4,7 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/physics/Rigidbody.h"
@@ -76,7 +77,8 @@ void dogController::FollowPlayer(float dt) {
 }
 
 void dogController::FetchBall(float dt) {
-  if (!ball) return;  // taken away by someone else: wait here until shown again
+  // Taken away (destroyed or hidden) by someone else: wait here until shown again.
+  if (!ball || !ball->activeInHierarchy()) return;
   const Vector3 target = ball->transform()->position() + Vec3::up * upwardDistance;
   transform->SetPosition(MoveTowards(transform->position(), target, fetchSpeed * dt));
   SetAnim(true, false);
@@ -108,7 +110,8 @@ void dogController::ballThrowing() {
 }
 
 void dogController::STAY() {
-  if (!player || nextBall || ball) return;
+  // A pet not shown now (another one is the companion) stays put.
+  if (!player || nextBall || ball || !isActiveAndEnabled()) return;
   StartCoroutine(ThrowBall());
 }
 

@@ -58,6 +58,21 @@ void AdSimulator::Reset() {
   rewardedRequests = interstitialRequests = bannerRequests = 0;
 }
 
+void AdSimulator::After(float seconds, std::function<void()> call) {
+  if (seconds <= 0) {
+    call();
+    return;
+  }
+  Deliver(seconds, std::move(call));
+}
+
+bool AdSimulator::TakeUnitLoad(const std::string& unitId) {
+  auto it = settings.unitFailures.find(unitId);
+  if (it == settings.unitFailures.end() || it->second == 0) return true;
+  if (it->second > 0) --it->second;
+  return false;
+}
+
 void AdSimulator::Deliver(float delay, std::function<void()> call) {
   World* w = World::TryCurrent();
   if (!w) {

@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <map>
+#include <string>
 
 namespace tv {
 
@@ -22,10 +24,25 @@ class AdSimulator {
     RewardedOutcome rewarded = RewardedOutcome::Complete;
     bool interstitialAvailable = true;
     bool bannerFill = true;
-    float latency = 0.5f;  // real seconds until a shown ad closes or a banner answers
+    float latency = 0.5f;   // real seconds until a shown ad closes or a banner answers
+    float loadLatency = 0;  // real seconds until a load answers (0: at the next frame's end)
+    bool appOpenAvailable = true;
+    bool consent = false;                  // the player has answered the consent dialog
+    std::string networkName = "AppLovin";  // who served the mediation's impressions
+    double revenue = 0.002;                // US dollars per mediation impression
+    bool secondNetworkFill = true;
+    int secondNetworkPaidMicros = 2500;  // one paid second-network impression, millionths
+    bool workerThreadEvents = true;      // some events arrive from the network's own thread
+    // Loads of a unit id that fail before it fills (-1: it never fills).
+    std::map<std::string, int> unitFailures;
   };
   Settings settings;
   void Reset();  // default answers, counters at 0
+  // One load of this unit id: false when it is scripted to fail now (and counts one down).
+  bool TakeUnitLoad(const std::string& unitId);
+  // Runs `call` on the main loop after `seconds` of real time (how the networks answer); with
+  // no delay at all it runs now, so a load with no latency fills at once.
+  void After(float seconds, std::function<void()> call);
 
   // The readiness checks an ad manager makes before showing a full-screen ad.
   bool RewardedReady() const { return settings.rewarded != RewardedOutcome::Unavailable; }

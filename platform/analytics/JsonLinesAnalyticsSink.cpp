@@ -30,8 +30,13 @@ void JsonLinesAnalyticsSink::LoadExisting(const std::filesystem::path& path) {
   path_ = path;
   buffer_.clear();
   lines_ = 0;
-  if (auto text = ReadFile(path)) {
-    buffer_ = std::move(*text);
+  FileRead read = ReadRegularFile(path);
+  held_ = read.unreadableForNow();
+  if (held_)
+    Debug::LogError("Analytics: " + path.string() + " cannot be read (" + read.error +
+                    "); it is left as it is and nothing more is written to it");
+  if (read.ok()) {
+    buffer_ = std::move(read.data);
     if (!buffer_.empty() && buffer_.back() != '\n') buffer_.push_back('\n');  // a torn last line
     for (char c : buffer_)
       if (c == '\n') ++lines_;
@@ -50,6 +55,8 @@ void JsonLinesAnalyticsSink::Record(const AnalyticsEvent& event) {
     buffer_.erase(0, nl + 1);
     --lines_;
   }
+  // A second copy of the game writes nothing into the folder another copy owns.
+  if (held_ || DataFolder::IsReadOnlyCopy()) return;
   const bool ok = AtomicWriteFile(path_, buffer_);
   if (!ok && !failed_) Debug::LogError("Analytics: cannot write " + path_.string());
   failed_ = !ok;

@@ -27,6 +27,7 @@ class JsonLinesAnalyticsSink final : public AnalyticsSink {
   std::string buffer_;
   size_t lines_ = 0;
   bool failed_ = false;
+  bool held_ = false;  // the file is there but unreadable now: never written over
 };
 
 }  // namespace tv

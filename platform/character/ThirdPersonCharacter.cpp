@@ -91,7 +91,9 @@ void ThirdPersonCharacter::FixedUpdate() {
   move.y = 0;
   if (Magnitude(move) > 1.0f) move = Normalized(move);
   const float speed = run_ ? runSpeed : walkSpeed;
-  Vector3 pos = rb->position();
+  // The transform, not the body: a script that just placed the character (a teleport, getting
+  // out of a car) has moved the transform, and the body follows only at the next step.
+  Vector3 pos = transform->position();
 
   // Across the ground first.
   pos = Slide(pos, move * speed * dt);
@@ -118,7 +120,7 @@ void ThirdPersonCharacter::FixedUpdate() {
 
   // Face the way it walks.
   float turn = 0;
-  Quaternion rot = rb->rotation();
+  Quaternion rot = transform->rotation();
   if (Magnitude(move) > 0.05f) {
     const Vector3 f = rot * Vec3::forward;
     const float have = glm::degrees(std::atan2(f.x, f.z));

@@ -26,16 +26,23 @@ StoreKey StoreKey::Random() {
 }
 
 KeyProvider::LoadResult FileKeyProvider::Load(StoreKey& out) {
-  std::error_code ec;
-  const bool exists = fs::exists(path_, ec);
-  if (ec) {
-    Debug::LogError(
-        fmt::format("Profile key {} cannot be checked: {}", path_.string(), ec.message()));
-    return LoadResult::Unreadable;
+  // A key file is 36 bytes; a few kilobytes is already not ours. A FIFO or device in its place
+  // is refused without blocking, and left alone.
+  FileRead read = ReadRegularFile(path_, 4096);
+  switch (read.status) {
+    case ReadStatus::Ok:
+      break;
+    case ReadStatus::Missing:
+      return LoadResult::Missing;
+    case ReadStatus::TooLarge:
+      return LoadResult::Invalid;
+    case ReadStatus::NotAFile:
+    case ReadStatus::Denied:
+    case ReadStatus::Failed:
+      Debug::LogError(fmt::format("Profile key {} cannot be read: {}", path_.string(), read.error));
+      return LoadResult::Unreadable;
   }
-  if (!exists) return LoadResult::Missing;
-  auto data = ReadFile(path_);
-  if (!data) return LoadResult::Unreadable;
+  std::string* data = &read.data;
   if (data->size() != kMagic.size() + StoreKey::kSize ||
       data->compare(0, kMagic.size(), kMagic) != 0) {
     sodium_memzero(data->data(), data->size());

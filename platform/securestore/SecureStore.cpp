@@ -14,6 +14,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/Debug.h"
 #include "engine/io/FileUtil.h"
+#include "engine/io/SaveWriter.h"
 
 namespace tv {
 namespace fs = std::filesystem;
@@ -58,18 +59,28 @@ SecureStore& SecureStore::Default() {
   if (!slot)
     slot = std::make_unique<SecureStore>(
         DataFolder::File("profile.store"),
-        std::make_unique<FileKeyProvider>(DataFolder::File("profile.key")));
+        std::make_unique<FileKeyProvider>(DataFolder::File("profile.key")),
+        DataFolder::IsReadOnlyCopy());
   return *slot;
 }
 
-SecureStore::SecureStore(fs::path file, std::unique_ptr<KeyProvider> keys)
-    : path_(std::move(file)), keys_(std::move(keys)) {
+SecureStore::SecureStore(fs::path file, std::unique_ptr<KeyProvider> keys, bool readOnly)
+    : path_(std::move(file)), keys_(std::move(keys)), readOnly_(readOnly) {
+  // Read-only from the start: the data folder already said why, once.
   Open();
 }
 
 SecureStore::~SecureStore() {
+  Flush();
   if (lockFd_ >= 0) ::close(lockFd_);  // closing drops the lock
 }
+
+bool SecureStore::Flush() {
+  if (status_->written < generation_) SaveWriter::Flush(path_);
+  return saved();
+}
+
+bool SecureStore::saved() const { return !dirty_ && status_->written >= generation_; }
 
 void SecureStore::Open() {
   if (sodium_init() < 0) {
@@ -79,13 +90,17 @@ void SecureStore::Open() {
     return;
   }
   std::error_code ec;
-  if (path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+  if (!readOnly_ && path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
+  // A store of this file closed a moment ago may still have a save on its way.
+  SaveWriter::Flush(path_);
 
   // One writer per file: a second running copy must never interleave its writes with ours.
   fs::path lockPath = path_;
   lockPath += ".lock";
-  lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-  if (lockFd_ < 0) {
+  if (readOnly_) {
+    // Nothing of ours goes to disk, the lock file neither.
+  } else if ((lockFd_ = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0600)) <
+             0) {
     Debug::LogError(fmt::format(
         "Profile store {}: cannot create its lock file ({}); changes stay in memory only",
         path_.string(), std::strerror(errno)));
@@ -103,21 +118,26 @@ void SecureStore::Open() {
   // Read the file before anything is decided about the key: an existing store with no key is a
   // lost key, not a first run.
   std::optional<std::string> bytes;
-  const bool fileExists = fs::exists(path_, ec);
-  if (ec) {
-    Debug::LogError(
-        fmt::format("Profile store {} cannot be checked ({}); changes stay in memory only",
-                    path_.string(), ec.message()));
-    readOnly_ = true;
-  } else if (fileExists) {
-    bytes = ReadFile(path_);
-    if (!bytes) {
+  FileRead read = ReadRegularFile(path_, kMaxFileBytes);
+  bool tooLarge = false;
+  switch (read.status) {
+    case ReadStatus::Ok:
+      bytes = std::move(read.data);
+      break;
+    case ReadStatus::Missing:
+      break;
+    case ReadStatus::TooLarge:
+      tooLarge = true;  // damaged (or not ours): moved aside below once the key is settled
+      break;
+    case ReadStatus::NotAFile:
+    case ReadStatus::Denied:
+    case ReadStatus::Failed:
       // Never overwrite what could not be read: it may read fine next run.
-      Debug::LogError(
-          fmt::format("Profile store {} exists but cannot be read; changes stay in memory only",
-                      path_.string()));
+      Debug::LogError(fmt::format(
+          "Profile store {} exists but cannot be read ({}); changes stay in memory only",
+          path_.string(), read.error));
       readOnly_ = true;
-    }
+      break;
   }
 
   StoreKey master;
@@ -150,6 +170,16 @@ void SecureStore::Open() {
   }
   DeriveKeys(master);
 
+  if (tooLarge) {
+    if (readOnly_)
+      Debug::LogError(fmt::format("Profile store {} is too large to be ours ({}); left as it is",
+                                  path_.string(), read.error));
+    else
+      MoveAside(path_,
+                fmt::format("profile store too large: {}; starting a fresh profile", read.error));
+    StartFresh();
+    return;
+  }
   if (!bytes) {
     StartFresh();
     return;
@@ -170,10 +200,9 @@ void SecureStore::Open() {
       AnyEntryOpens(*contents)) {
     // Entries open only under the key they were sealed with, so this is our key and only the
     // check is damaged: keep the profile and write a sound check back at once.
-    Debug::LogError(fmt::format(
-        "Profile store {}: its key check is damaged, but the entries open with this install's "
-        "key; keeping them",
-        path_.string()));
+    KeepEvidence(
+        "its key check is damaged, but the entries open with this install's key; keeping "
+        "them");
     LoadEntries(*contents);
     Persist();
     return;
@@ -213,23 +242,40 @@ void SecureStore::StartFresh() {
 
 bool SecureStore::LoadEntries(const StoreFileContents& contents) {
   StartFresh();
+  size_t bad = 0;
   for (auto& e : contents.entries) {
     Box b{e.nonce, e.box};
     Type t{};
     std::string plain;
-    // Checked once here so a damaged entry is reported at start-up; it is then dropped and reads
+    // Checked once here so damage is reported at start-up; a bad entry is then dropped and reads
     // as missing. Get still opens the box on every call.
     if (!Unseal(e.name, b, t, plain)) {
-      ReportOnce(
-          e.name,
-          fmt::format("Profile store {}: an entry failed authentication and reads as missing",
-                      path_.string()));
+      ++bad;
+      reported_.insert(e.name);  // the summary below says it; a later read stays quiet
       continue;
     }
     Wipe(plain);
     entries_.emplace(e.name, std::move(b));
   }
-  return true;
+  if (bad > 0) {
+    // The next save writes over the file, so the evidence is kept first (and only once).
+    KeepEvidence(fmt::format("{} entr{} failed authentication and read{} as missing", bad,
+                             bad == 1 ? "y" : "ies", bad == 1 ? "s" : ""));
+  }
+  return bad == 0;
+}
+
+void SecureStore::KeepEvidence(const std::string& what) {
+  if (evidenceKept_ || readOnly_) {
+    Debug::LogError(fmt::format("Profile store {}: {}", path_.string(), what));
+    return;
+  }
+  evidenceKept_ = true;
+  const fs::path aside = KeepAside(path_, "damaged");
+  Debug::LogError(fmt::format("Profile store {}: {}; {}", path_.string(), what,
+                              aside.empty()
+                                  ? std::string("no copy of the file could be kept")
+                                  : "the whole file is kept as " + aside.filename().string()));
 }
 
 void SecureStore::DeriveKeys(const StoreKey& master) {
@@ -429,19 +475,17 @@ void SecureStore::DeleteAll() {
 }
 
 bool SecureStore::Persist() {
-  dirty_ = true;
-  if (readOnly_) return false;
+  if (readOnly_) {
+    dirty_ = true;
+    return false;
+  }
   StoreFileContents c;
   c.keyCheck = keyCheck_;
   c.entries.reserve(entries_.size());
   for (auto& [name, box] : entries_) c.entries.push_back({name, box.nonce, box.sealed, 0});
-  if (!AtomicWriteFile(path_, SerializeStoreFile(c))) {
-    Debug::LogError(
-        fmt::format("Profile store {} could not be saved; the previous file is kept and the change "
-                    "lives in memory until a later save works",
-                    path_.string()));
-    return false;
-  }
+  // The snapshot goes to the writer thread: written at once, retried while it fails, never an
+  // older one after a newer one. Only ciphertext leaves this object.
+  SaveWriter::Submit(path_, SerializeStoreFile(c), ++generation_, status_, "profile store");
   dirty_ = false;
   return true;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/io/SaveWriter.h"
 #include "platform/securestore/KeyProvider.h"
 #include "platform/securestore/ProfileStore.h"
 #include "platform/securestore/StoreFile.h"
@@ -17,15 +18,20 @@ namespace tv {
 // every get opens its box. Every set rewrites the file atomically at once.
 //
 // Bad data never crashes and never silently wipes the player:
-//  - a box that does not open reads as missing and is logged once;
+//  - a box that does not open reads as missing; all such entries of a file are summed up in one
+//    line, and the whole file is kept beside it ("profile.store.damaged-<time>") before the
+//    next save writes over it;
 //  - a file that cannot be parsed is moved aside and a fresh store starts;
 //  - a file written with another key (or whose key is gone) is logged as "key lost", moved aside;
 //    a damaged key check whose entries still open with our key keeps the profile;
-//  - a failed write is logged, the old file stays, the in-memory state keeps working;
+//  - a file that cannot be read now (permissions, a FIFO, a device) is left alone, never written;
+//  - saves go to the writer thread (SaveWriter): a failed write is logged (rate-limited), the old
+//    file stays, the in-memory state keeps working and the write is retried until it works;
 //  - a second running copy (the lock is held) logs it and keeps its changes in memory only.
 class SecureStore final : public ProfileStore {
  public:
-  SecureStore(std::filesystem::path file, std::unique_ptr<KeyProvider> keys);
+  // `readOnly`: write nothing at all, not even a key (another copy owns the data folder).
+  SecureStore(std::filesystem::path file, std::unique_ptr<KeyProvider> keys, bool readOnly = false);
   ~SecureStore() override;
   SecureStore(const SecureStore&) = delete;
   SecureStore& operator=(const SecureStore&) = delete;
@@ -45,8 +51,12 @@ class SecureStore final : public ProfileStore {
 
   // Changes stay in memory only: another copy holds the file, or the file or key was unreadable.
   bool readOnly() const { return readOnly_; }
-  // The last write (if any) reached the disk.
-  bool saved() const { return !dirty_; }
+  // Every change so far is on disk.
+  bool saved() const;
+  // Waits for this store's saves to be written (or to fail once more); saved() after it.
+  bool Flush();
+  // A store file is a few kilobytes; past this it is not one we wrote.
+  static constexpr size_t kMaxFileBytes = 64u << 20;
   const std::filesystem::path& path() const { return path_; }
   size_t entryCount() const { return entries_.size(); }
 
@@ -70,6 +80,7 @@ class SecureStore final : public ProfileStore {
   void Put(const std::string& key, Type type, std::string_view payload);
   bool Persist();
   void ReportOnce(const StoreHash& name, const std::string& line);
+  void KeepEvidence(const std::string& what);
 
   std::filesystem::path path_;
   std::unique_ptr<KeyProvider> keys_;
@@ -80,7 +91,10 @@ class SecureStore final : public ProfileStore {
   int lockFd_ = -1;
   bool readOnly_ = false;
   bool usable_ = true;  // false only when the cipher library could not start
-  bool dirty_ = false;  // memory holds changes the file does not
+  bool dirty_ = false;  // memory holds changes never handed to the writer (read-only)
+  bool evidenceKept_ = false;
+  uint64_t generation_ = 0;  // snapshots handed to the writer
+  std::shared_ptr<SaveStatus> status_ = std::make_shared<SaveStatus>();
 };
 
 }  // namespace tv

@@ -312,7 +312,13 @@ void CarController::Drive(float dt) {
   // A made-up gearbox for the revs: the sound and the fuel burn follow them.
   const float gearSpan = std::max(10.0f, maxspeed / static_cast<float>(std::max(1, gears)));
   const float kmh = std::abs(vf) * 3.6f;
-  gear_ = std::clamp(static_cast<int>(kmh / gearSpan) + 1, 1, std::max(1, gears));
+  // A float reaches an int only finite and in range: a body driven past float range (absurd
+  // tuning data) shows first gear rather than undefined behaviour.
+  const float gearAt = kmh / gearSpan;
+  gear_ = std::isfinite(gearAt)
+              ? std::clamp(static_cast<int>(std::clamp(gearAt, 0.0f, 1000.0f)) + 1, 1,
+                           std::max(1, gears))
+              : 1;
   const float inGear =
       std::clamp((kmh - static_cast<float>(gear_ - 1) * gearSpan) / gearSpan, 0.0f, 1.0f);
   float targetRpm = engineRunning ? minRpm + (maxRpm - minRpm) *

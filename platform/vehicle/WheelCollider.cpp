@@ -1,4 +1,5 @@
 #include "platform/vehicle/WheelCollider.h"
+#include "engine/io/ValueGuard.h"
 
 #include <fmt/format.h>
 
@@ -74,39 +75,49 @@ void WheelCollider::PushInputs() {
 }
 
 void WheelCollider::SetRadius(float r) {
+  // A wheel is a wheel: a huge one puts the ground out of reach of every ray and the car's
+  // sums past float range.
+  if (!ValueGuard::Accept("WheelCollider radius", r, -10, 10)) return;
   setup_.radius = r > 0.05f ? r : 0.05f;
   Push();
   PushInputs();
 }
 void WheelCollider::SetSuspensionDistance(float d) {
+  if (!ValueGuard::Accept("WheelCollider suspensionDistance", d, -10, 10)) return;
   setup_.suspensionDistance = d > 0.01f ? d : 0.01f;
   setup_.maxTravel = setup_.suspensionDistance;
   Push();
 }
 void WheelCollider::SetSuspensionSpring(float k) {
+  if (!ValueGuard::Accept("WheelCollider suspensionSpring", k, -1e8, 1e8)) return;
   setup_.stiffness = k > 0 ? k : 0;
   Push();
 }
 void WheelCollider::SetSuspensionDamper(float d) {
+  if (!ValueGuard::Accept("WheelCollider suspensionDamper", d, -1e8, 1e8)) return;
   setup_.dampingCompression = d > 0 ? d : 0;
   setup_.dampingRelaxation = setup_.dampingCompression * 1.5f;
   Push();
 }
 void WheelCollider::SetGrip(float g) {
+  if (!ValueGuard::Accept("WheelCollider grip", g, -1e4, 1e4)) return;
   if (g < 0) g = 0;
   if (g == setup_.frictionSlip) return;
   setup_.frictionSlip = g;
   Push();
 }
 void WheelCollider::SetMotorTorque(float t) {
+  if (!ValueGuard::Accept("WheelCollider motorTorque", t, -1e8, 1e8)) return;
   motorTorque_ = t;
   PushInputs();
 }
 void WheelCollider::SetBrakeTorque(float t) {
+  if (!ValueGuard::Accept("WheelCollider brakeTorque", t, -1e8, 1e8)) return;
   brakeTorque_ = t > 0 ? t : 0;
   PushInputs();
 }
 void WheelCollider::SetSteerAngle(float a) {
+  if (!ValueGuard::Accept("WheelCollider steerAngle", a, -360, 360)) return;
   steerAngle_ = a;
   PushInputs();
 }

@@ -1,4 +1,5 @@
 #pragma once
+#include <cmath>
 #include "engine/core/Component.h"
 #include "engine/physics/RaycastWheels.h"
 
@@ -29,7 +30,7 @@ class WheelCollider : public MonoBehaviour {
   float grip() const { return setup_.frictionSlip; }
   void SetGrip(float g);
   float camber() const { return camber_; }
-  void SetCamber(float degrees) { camber_ = degrees; }
+  void SetCamber(float degrees) { camber_ = std::isfinite(degrees) ? degrees : camber_; }
 
   float motorTorque() const { return motorTorque_; }
   void SetMotorTorque(float t);

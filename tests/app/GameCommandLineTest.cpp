@@ -67,10 +67,19 @@ TEST_F(GameCommandLineTest, mistakes_on_the_command_line_exit_2) {
       {"--headless", "--frames", "-1"},
       {"--headless", "--script", "a.qa", "--scene", "Garage"},
       {"--headless", "--script", "/no/such/script.qa"},
+      {"--headless", "--script", dir.path().string()},  // a folder is not a script
+      {"--headless", "--script", "/dev/zero"},
+      {"--headless", "--script", ""},
+      {"--headless", "--scene", ""},
+      {"--headless", "--scene", "", "--frames", "3"},
+      {"--headless", "--scene=", "--frames", "3"},
+      {"--headless", "--script="},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c[1] + " " + c.back());
-    EXPECT_EQ(Tarvolo(c).code, 2);
+    SCOPED_TRACE(c[1] + " '" + (c.size() > 2 ? c[2] : "") + "' " + c.back());
+    const CliRun r = Tarvolo(c);
+    EXPECT_EQ(r.code, 2) << r.out;
+    EXPECT_EQ(r.out.find("PASS"), std::string::npos) << r.out;
   }
 }
 

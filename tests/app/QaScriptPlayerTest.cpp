@@ -168,7 +168,8 @@ const Case kPassing[] = {
      "app pause\n"
      "expect field QaProbe paused == true\n"
      "app resume\n"
-     "expect field QaProbe paused == false\n"},
+     "# Back from the home screen: the app-open ad is up for a moment, then the game runs again.\n"
+     "until field QaProbe paused == false timeout 2\n"},
     {"teleport moves the first object onto the second",
      "scene Lab\n"
      "teleport tag:Mover to path:Spot\n"

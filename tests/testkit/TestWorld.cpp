@@ -3,6 +3,7 @@
 #include <random>
 
 #include "content/Game.h"
+#include "engine/io/SaveWriter.h"
 #include "engine/scene/SceneManager.h"
 #include "platform/ads/AdSimulator.h"
 #include "platform/analytics/Analytics.h"
@@ -20,6 +21,7 @@ TempDir::TempDir() {
   }
 }
 TempDir::~TempDir() {
+  SaveWriter::Finish();  // no save still on its way into the folder
   std::error_code ec;
   fs::remove_all(path_, ec);
 }

@@ -22,6 +22,7 @@
 #include "engine/io/DataFolder.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Light.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshFilter.h"
 #include "engine/render/MeshRenderer.h"
@@ -254,8 +255,17 @@ TEST_F(WindowTest, hiding_the_window_pauses_the_game_and_showing_it_resumes) {
     runner->Frame();
     SDL_Delay(5);
   }
-  EXPECT_EQ(pauses, (std::vector<bool>{true, false}));
+  ASSERT_GE(pauses.size(), 2u);
+  EXPECT_EQ(pauses[1], false);
   EXPECT_FALSE(view->window().paused());
+  // Back from the home screen an app-open ad may take the screen for a moment (the game is away
+  // while it is up); the game comes back once it closes.
+  for (int i = 0; i < 300 && pauses.size() % 2 == 1; ++i) {
+    runner->Frame();
+    SDL_Delay(5);
+  }
+  EXPECT_EQ(pauses.size() % 2, 0u);
+  EXPECT_FALSE(pauses.back());
 }
 
 TEST_F(WindowTest, the_post_processing_switch_darkens_the_corners_and_back) {
@@ -450,6 +460,36 @@ TEST_F(WindowTest, a_game_controller_plugged_in_while_playing_drives_the_car) {
   Seconds(0.1);
   EXPECT_EQ(view->window().pad().connected, 0);
   EXPECT_EQ(Car()->gasInput, 0.0f);  // let go once the controller is gone
+}
+
+TEST_F(WindowTest, point_and_spot_lights_light_what_is_near_them) {
+  Seconds(1.5);  // the car has settled, the camera stands still
+  const Picture before = Shot();
+  // Pixels that turned green.
+  const auto greener = [](const Picture& a, const Picture& b) {
+    int n = 0;
+    for (size_t i = 0; i + 2 < a.px.size(); i += 3)
+      if (b.px[i + 1] > a.px[i + 1] + 25 && b.px[i + 1] > b.px[i] + 20) ++n;
+    return n;
+  };
+  // A green lamp on the ground beside the car: the ground around it turns green.
+  const Vector3 car = Car()->transform->position();
+  GameObject* lamp = GameObject::Create("Lamp");
+  lamp->transform()->SetPosition(car + Vector3(3.5f, 0.5f, 1));
+  auto* l = lamp->AddComponent<Light>();
+  l->type = LightType::Point;
+  l->color = Color(0, 1, 0);
+  l->intensity = 3;
+  l->range = 6;
+  Seconds(0.05);
+  const Picture lit = Shot();
+  EXPECT_GT(greener(before, lit), 500);
+  // As a spot pointing up, the ground below gets nothing.
+  l->type = LightType::Spot;
+  l->spotAngle = 30;
+  lamp->transform()->SetRotation(Euler(-90, 0, 0));
+  Seconds(0.05);
+  EXPECT_LT(greener(before, Shot()), greener(before, lit) / 10);
 }
 
 TEST_F(WindowTest, the_screenshot_key_saves_a_picture_into_the_data_folder) {

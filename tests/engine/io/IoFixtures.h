@@ -11,6 +11,7 @@
 #include "engine/io/Debug.h"
 #include "engine/io/FileUtil.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/io/SaveWriter.h"
 
 namespace tv::testing {
 
@@ -47,6 +48,7 @@ class TempDataFolder : public ::testing::Test {
     PlayerPrefs::Reset();
   }
   void TearDown() override {
+    SaveWriter::Finish();  // nothing of this test still on its way into a folder about to go
     SetWriteFault(WriteFault::None);
     PlayerPrefs::Reset();
     Debug::OpenLogFile({});

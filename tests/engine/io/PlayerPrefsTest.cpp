@@ -8,6 +8,7 @@
 
 #include "engine/io/FileUtil.h"
 #include "engine/io/Json.h"
+#include "engine/io/SaveWriter.h"
 #include "tests/engine/io/IoFixtures.h"
 
 namespace tv {
@@ -18,6 +19,12 @@ using PlayerPrefsTest = testing::TempDataFolder;
 void Restart() {
   PlayerPrefs::Reset();
   PlayerPrefs::Load();
+}
+
+// The end of a frame, and the moment the writer thread has had to write what it was handed.
+void EndOfFrameSaved() {
+  PlayerPrefs::SaveIfDirty();
+  SaveWriter::Flush();
 }
 
 void WriteText(const std::filesystem::path& p, const std::string& text) {
@@ -127,6 +134,7 @@ TEST_F(PlayerPrefsTest, crash_during_a_write_keeps_the_previous_file) {
   PlayerPrefs::SetString("new", "x");
   SetWriteFault(WriteFault::CrashAfterTempWrite);
   PlayerPrefs::Save();
+  SaveWriter::DropPending();
   SetWriteFault(WriteFault::None);
   Restart();  // the process died: memory is gone, the leftover temp file is not read
 
@@ -194,25 +202,25 @@ TEST_F(PlayerPrefsTest, unreadable_entries_are_skipped_and_the_rest_kept) {
 
 TEST_F(PlayerPrefsTest, writes_only_when_something_changed) {
   const auto file = dir / "prefs.json";
-  PlayerPrefs::SaveIfDirty();
+  EndOfFrameSaved();
   EXPECT_FALSE(std::filesystem::exists(file));  // nothing set yet: nothing written
 
   PlayerPrefs::SetInt("a", 1);
-  PlayerPrefs::SaveIfDirty();
+  EndOfFrameSaved();
   ASSERT_TRUE(std::filesystem::exists(file));
 
   std::filesystem::remove(file);
   PlayerPrefs::SetInt("a", 1);  // same value: not a change
-  PlayerPrefs::SaveIfDirty();
+  EndOfFrameSaved();
   PlayerPrefs::Save();
   EXPECT_FALSE(std::filesystem::exists(file));
 
   PlayerPrefs::DeleteKey("nothing-there");
-  PlayerPrefs::SaveIfDirty();
+  EndOfFrameSaved();
   EXPECT_FALSE(std::filesystem::exists(file));
 
   PlayerPrefs::SetInt("a", 2);
-  PlayerPrefs::SaveIfDirty();
+  EndOfFrameSaved();
   EXPECT_TRUE(std::filesystem::exists(file));
 }
 
@@ -220,9 +228,10 @@ TEST_F(PlayerPrefsTest, failed_write_keeps_values_and_is_retried_without_floodin
   PlayerPrefs::SetInt("cash", 10);
   SetWriteFault(WriteFault::Rename);
   testing::LogCapture log;
-  for (int frame = 0; frame < 200; ++frame) PlayerPrefs::SaveIfDirty();
-  EXPECT_GE(log.errors.size(), 1u);
-  EXPECT_LE(log.errors.size(), 4u);
+  for (int frame = 0; frame < 200; ++frame) EndOfFrameSaved();
+  // The first failure is logged; the retries that follow within the window are only counted.
+  EXPECT_EQ(log.errors.size(), 1u);
+  EXPECT_FALSE(PlayerPrefs::IsSaved());
   EXPECT_EQ(PlayerPrefs::GetInt("cash"), 10);
 
   SetWriteFault(WriteFault::None);

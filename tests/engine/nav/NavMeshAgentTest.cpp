@@ -58,6 +58,34 @@ TEST_F(NavMeshAgentTest, dynamic_bodies_and_triggers_are_not_walked_on) {
   EXPECT_FALSE(s->navMesh()->SamplePosition({-30, 1, 0}, 0.5f, on));
 }
 
+TEST_F(NavMeshAgentTest, the_layer_mask_and_the_bake_box_choose_what_is_walked_on) {
+  struct Case {
+    const char* name;
+    int mask;
+    Vector3 size;
+    bool street, pavement, farPavement;
+  };
+  // A street (layer 0) with a pavement on layer 8 beside it, 100 m long.
+  Box("Street", {0, -0.5f, 0}, {10, 1, 100});
+  GameObject* pave = Box("Pavement", {8, -0.35f, 0}, {4, 1, 100});
+  pave->SetLayer(8);
+  auto* s = GameObject::Create("Nav")->AddComponent<NavMeshSurface>();
+  tw.StepFrames(1);
+  for (const Case& c : {Case{"everything", ~0, {0, 0, 0}, true, true, true},
+                        Case{"pavement layer only", 1 << 8, {0, 0, 0}, false, true, true},
+                        Case{"a 40 m box", ~0, {40, 0, 40}, true, true, false}}) {
+    SCOPED_TRACE(c.name);
+    s->layerMask = c.mask;
+    s->size = c.size;
+    s->BuildNavMesh();
+    ASSERT_NE(s->navMesh(), nullptr);
+    Vector3 on;
+    EXPECT_EQ(s->navMesh()->SamplePosition({0, 0, 0}, 0.5f, on), c.street);
+    EXPECT_EQ(s->navMesh()->SamplePosition({8, 0.15f, 0}, 0.5f, on), c.pavement);
+    EXPECT_EQ(s->navMesh()->SamplePosition({8, 0.15f, 40}, 0.5f, on), c.farPavement);
+  }
+}
+
 TEST_F(NavMeshAgentTest, agent_walks_to_its_destination_and_the_remaining_distance_runs_out) {
   Pavement();
   NavMeshAgent* a = Agent({0, 0, 5});

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <ctime>
 
 #include "engine/core/World.h"
@@ -35,6 +36,29 @@ TEST(ManualClockTest, monotonic_time_never_goes_back) {
   c.Advance(2);
   c.Advance(-1);
   EXPECT_EQ(c.MonotonicSeconds(), 2.0);
+}
+
+TEST(ManualClockTest, steps_that_would_leave_the_calendar_are_refused_and_the_time_kept) {
+  test::LogCapture logs;
+  ManualClock c;
+  const int64_t start = c.LocalWallTicks();
+  // A script's "clock +1e9" many times over: a signed overflow before this was checked.
+  for (int i = 0; i < 900; ++i) c.AdvanceWall(1e9);
+  EXPECT_LE(c.LocalWallTicks(), DateTime::kMaxTicks);
+  EXPECT_GT(c.LocalWallTicks(), start);
+  const int64_t reached = c.LocalWallTicks();
+  const int refusedSoFar = logs.ErrorCount();
+  EXPECT_GE(refusedSoFar, 1);
+  for (double bad : {std::nan(""), HUGE_VAL, -HUGE_VAL, 1e300, -1e300}) {
+    c.AdvanceWall(bad);
+    c.Advance(bad);
+    EXPECT_EQ(c.LocalWallTicks(), reached);
+  }
+  EXPECT_EQ(c.MonotonicSeconds(), 0.0);
+  c.SetWallTicks(-1);
+  c.SetWallTicks(DateTime::kMaxTicks + 1);
+  EXPECT_EQ(c.LocalWallTicks(), reached);
+  EXPECT_EQ(logs.ErrorCount(), refusedSoFar + 10 + 2);
 }
 
 TEST(RealClockTest, wall_clock_is_local_time) {

@@ -7,6 +7,7 @@
 #include "game/driving/Collectables.h"
 #include "game/driving/DoubleRewardButton.h"
 #include "game/driving/FuelFillWork.h"
+#include "game/gameplay/AutoAdWithSpin.h"
 #include "game/monetisation/AdManager.h"
 #include "platform/ads/AdSimulator.h"
 #include "platform/packages/UIParticle.h"
@@ -101,6 +102,7 @@ TEST_F(FuelAndPickupsTest, an_ignored_fuel_offer_pays_20_after_five_seconds) {
   rig.Seconds(0.3f);
   EXPECT_FALSE(cc->fuelBtn->activeSelf());
   EXPECT_NEAR(rig.car->fuelTank, before + 20, 0.1f);
+  EXPECT_FLOAT_EQ(cc->fuelBtn->transform()->localPosition().y, 20);  // reset out of the way
   EXPECT_EQ(cc->FuelAddEffect->playCount(), 1);
 }
 
@@ -205,6 +207,21 @@ TEST_F(FuelAndPickupsTest, giving_up_on_an_empty_tank_fails_at_once_and_the_pane
   rig.car->fuelTank = 0;
   rig.Steps(2);
   EXPECT_TRUE(cc->FuelReFillPanel->activeSelf());
+}
+
+TEST_F(FuelAndPickupsTest, in_the_open_world_an_empty_tank_holds_the_level_timer_until_refilled) {
+  PlayerPrefs::SetInt("Mode", 2);
+  auto* countDown = GameObject::Create("AutoAdWithSpin")->AddComponent<AutoAdWithSpin>();
+  rig.Steps(1);
+  rig.SetCash(600);
+  rig.car->fuelTank = 0;
+  rig.Steps(2);
+  ASSERT_TRUE(cc->FuelReFillPanel->activeSelf());
+  EXPECT_FALSE(countDown->SpinTimerIsRuning);
+  EXPECT_TRUE(countDown->StopNormalGameTime);
+  cc->FuelRefillOnCash();
+  EXPECT_TRUE(countDown->SpinTimerIsRuning);
+  EXPECT_FALSE(countDown->StopNormalGameTime);
 }
 
 TEST_F(FuelAndPickupsTest, refill_bar_fills_over_five_seconds_and_empties_when_hidden) {

@@ -126,7 +126,9 @@ TEST_P(CrashSpeed, a_crash_above_80_kmh_wipes_the_drift_in_progress) {
   rig.rb->SetVelocity(rig.carObject->transform()->forward() * (GetParam().kmh / 3.6f));
   rig.Steps(1);
   ASSERT_NEAR(rig.car->speed(), GetParam().kmh, 0.01f);
-  if (GetParam().kmh == 80) ASSERT_LE(rig.car->speed(), 80.0f);
+  if (GetParam().kmh == 80) {
+    ASSERT_LE(rig.car->speed(), 80.0f);
+  }
   rig.health->GotHit();
   EXPECT_NEAR(Fill(), 0.8f, 1e-5f);  // the bar drops either way
   EXPECT_EQ(score->ScoreCounter, GetParam().driftLost ? 0 : 500);

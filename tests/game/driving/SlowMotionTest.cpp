@@ -62,7 +62,7 @@ struct SlowMotionTest : ::testing::Test {
 TEST_F(SlowMotionTest,
        a_fast_drift_slows_the_game_for_0_3_real_seconds_and_raises_the_multiplier_once) {
   score->isDrifting = true;  // no car watched: the flag stays as set
-  auto* zone = PassAt<SlowMoTrigger>(85);
+  auto* zone = PassAt<SlowMoTrigger>(80);
   rig.car->gasInput = 1;
   rig.Steps(1);
   ASSERT_FLOAT_EQ(Time::timeScale, 0.1f);

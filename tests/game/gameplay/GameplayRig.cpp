@@ -44,7 +44,7 @@ Text* MakeText(const std::string& name, GameObject* parent) {
 GameObject* GameplayRig::car() const { return scenes ? scenes->tempCar.get() : nullptr; }
 
 void RegisterCarModels() {
-  for (int i = 0; i < 10; ++i) {
+  for (int i = 0; i <= 10; ++i) {
     const std::string name = "Model" + std::to_string(i);
     Prefabs::Register(name, [name](Transform* parent) {
       World::ConstructionScope scope;

@@ -79,7 +79,7 @@ struct RigOptions {
   bool withAdManager = true;
 };
 
-// Registers "Model0".."Model9" (test cars tagged "Player", named after the model, with a
+// Registers "Model0".."Model10" (test cars tagged "Player", named after the model, with a
 // CarBodiesHolder whose exit marker sits 1.5 m left of the driver).
 void RegisterCarModels();
 

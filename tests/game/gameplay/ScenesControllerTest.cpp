@@ -12,9 +12,11 @@
 #include "game/driving/DriveButton.h"
 #include "game/driving/HealthManager.h"
 #include "game/gameplay/AutoAdWithSpin.h"
+#include "game/gameplay/CarsHolder.h"
 #include "game/gameplay/DummyCar.h"
 #include "game/gameplay/MiniGameController.h"
 #include "game/gameplay/ScenesController.h"
+#include "game/monetisation/AdManager.h"
 #include "game/gameplay/ScoreManager.h"
 #include "game/gameplay/SharedObject.h"
 #include "game/gameplay/levelmanagerb.h"
@@ -68,7 +70,7 @@ TEST_F(ScenesControllerTest,
     }
   }
   EXPECT_EQ(tw.analytics().Count("Gp_CareerMode_Level3Playing"), 1);
-  EXPECT_EQ(tw.ads().bannerRequests, 1);  // the medium rectangle, once
+  EXPECT_TRUE(rig.ads->mediumBannerShow);  // the medium rectangle was asked for
   EXPECT_TRUE(rig.particle->activeSelf());
 
   // Driving from the first moment.
@@ -277,6 +279,38 @@ TEST_F(ScenesControllerTest, a_summoned_car_25_is_model_4_at_the_phones_point) {
   tw.StepSeconds(1.1f);
   EXPECT_TRUE(car->activeSelf());
   EXPECT_EQ(rig.fuel->Player.get(), car->GetComponent<CarController>());
+}
+
+TEST_F(ScenesControllerTest, a_car_index_out_of_range_is_one_error_and_the_player_stays_on_foot) {
+  struct Case {
+    int carIndex;
+    bool summoned;
+    const char* error;
+  };
+  for (Case c :
+       {Case{50, false, "no parked car 50"}, Case{15, false, "car 4 is not in the catalogue"},
+        Case{25, true, "car 4 is not in the catalogue"}}) {
+    SCOPED_TRACE(c.carIndex);
+    Start(2, 0);
+    tw.StepSeconds(3.1f);
+    rig.holder->cars.resize(3);  // a catalogue shorter than the parked copies
+    rig.dummyCars[15]->SetActive(true);
+    rig.shared->CarIndex = c.carIndex;
+    tw.logs().Clear();
+    if (c.summoned)
+      rig.scenes->SetControlNew(true);
+    else
+      rig.scenes->SetControls(true);
+    EXPECT_EQ(tw.logs().ErrorCount(), 1);
+    EXPECT_TRUE(tw.logs().Contains(c.error));
+    EXPECT_TRUE(rig.scenes->isTPSChar);
+    EXPECT_TRUE(rig.tps->activeSelf());
+    EXPECT_FALSE(rig.fader->activeSelf());
+    EXPECT_EQ(rig.car(), nullptr);
+    EXPECT_TRUE(rig.dummyCars[15]->activeSelf());  // the parked copy stays where it was
+    tw.StepSeconds(1.5f);
+    EXPECT_TRUE(rig.scenes->isTPSChar);
+  }
 }
 
 TEST_F(ScenesControllerTest, switching_back_within_a_second_keeps_the_new_car) {

@@ -5,12 +5,14 @@
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/gameplay/AutoAdWithSpin.h"
+#include "game/gameplay/CarsHolder.h"
 #include "game/gameplay/ScenesController.h"
 #include "game/gameplay/SharedObject.h"
 #include "game/monetisation/AdManager.h"
 #include "game/openworld/PhoneManager.h"
 #include "platform/ads/AdSimulator.h"
 #include "platform/analytics/MemoryAnalyticsSink.h"
+#include "tests/game/gameplay/GameplayRig.h"
 #include "tests/testkit/TestWorld.h"
 
 namespace tv {
@@ -27,6 +29,10 @@ struct PhoneManagerTest : ::testing::Test {
     GameObject::Create("SharedObject")->AddComponent<SharedObject>();
     sc = GameObject::Create("ScenesController")->AddComponent<ScenesController>();
     sc->isTPSChar = true;
+    // A catalogue of the eleven cars the phone offers, so a delivery spawns a real car.
+    test::RegisterCarModels();
+    auto* cars = GameObject::Create("Cars")->AddComponent<CarsHolder>();
+    for (int i = 0; i <= 10; ++i) cars->cars.push_back(PrefabRef{"Model" + std::to_string(i)});
     character = GameObject::Create("Character");
     character->AddComponent<Rigidbody>()->SetIsKinematic(true);
     auto* cap = character->AddComponent<CapsuleCollider>();

@@ -120,21 +120,29 @@ TEST_F(dogControllerTest, pressing_throw_twice_quickly_throws_one_ball) {
 }
 
 TEST_F(dogControllerTest, a_ball_taken_away_leaves_the_pet_waiting_until_it_is_shown_again) {
-  dog->STAY();
-  tw.StepSeconds(0.7f, 0.02f);
-  ASSERT_TRUE(dog->ball);
-  Destroy(dog->ball.get());
-  Steps(2);
-  const Vector3 at = dog->transform->position();
-  Steps(20);
-  EXPECT_EQ(dog->transform->position(), at);
-  EXPECT_TRUE(dog->isFetchingBall);
-  dog->gameObject->SetActive(false);
-  dog->gameObject->SetActive(true);
-  EXPECT_TRUE(dog->isFollowingPlayer);
-  EXPECT_FALSE(dog->nextBall);
-  Steps(1);
-  EXPECT_NE(dog->transform->position(), at);
+  for (bool destroyed : {true, false}) {
+    SCOPED_TRACE(destroyed ? "ball destroyed" : "ball hidden");
+    dog->transform->SetPosition({10, 1, 0});
+    dog->STAY();
+    tw.StepSeconds(0.72f, 0.02f);
+    ASSERT_TRUE(dog->ball);
+    if (destroyed)
+      Destroy(dog->ball.get());
+    else
+      dog->ball->SetActive(false);
+    Steps(1);
+    const Vector3 at = dog->transform->position();
+    Steps(20);
+    EXPECT_EQ(dog->transform->position(), at);
+    EXPECT_TRUE(dog->isFetchingBall);
+    dog->gameObject->SetActive(false);
+    dog->gameObject->SetActive(true);
+    EXPECT_TRUE(dog->isFollowingPlayer);
+    EXPECT_FALSE(dog->nextBall);
+    EXPECT_FALSE(dog->ball);
+    Steps(1);
+    EXPECT_NE(dog->transform->position(), at);
+  }
 }
 
 TEST_F(dogControllerTest, showing_the_pet_again_removes_a_stray_ball) {

@@ -1,3 +1,7 @@
+#include "game/monetisation/AdManager.h"
+#include "platform/ads/AttributionTracker.h"
+#include "platform/ads/MediationSdk.h"
+#include "platform/ads/SecondNetworkSdk.h"
 #include "platform/host/Host.h"
 
 #include <gtest/gtest.h>
@@ -115,6 +119,17 @@ std::vector<Row> Rows(const fs::path& dir, const fs::path& sprites) {
          LoadAssetFolder(sprites);
        },
        [] { return !AssetTypes::Known("Sprite") || !AssetTypes::Exists("Sprite", "ui/wheel"); }},
+      {"MediationSdk", StaticScope::World,
+       [] { MediationSdk::Get().Load(MediationSdk::Format::Rewarded, "r"); },
+       [] { return MediationSdk::Get().loadRequests(MediationSdk::Format::Rewarded) == 0; }},
+      {"SecondNetworkSdk", StaticScope::World,
+       [] { SecondNetworkSdk::Get().CreateView("u", SecondNetworkSdk::Size::Banner, 0); },
+       [] { return !SecondNetworkSdk::Get().exists(1); }},
+      {"AttributionTracker", StaticScope::World,
+       [] { AttributionTracker::TrackAdImpression(AdImpressionRecord{}); },
+       [] { return AttributionTracker::tracked().empty(); }},
+      {"AdManager::statics", StaticScope::World, [] { AdManager::NotifyReward = [] {}; },
+       [] { return !AdManager::NotifyReward; }},
       {"SoleProbe::instance", StaticScope::World,
        [] { GameObject::Create("sole")->AddComponent<SoleProbe>(); },
        [] { return SoleProbe::Instance.handle() == ObjectHandle{}; }},

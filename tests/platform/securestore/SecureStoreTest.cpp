@@ -6,8 +6,10 @@
 #include <fstream>
 #include <functional>
 #include <limits>
+#include <thread>
 
 #include "engine/io/FileUtil.h"
+#include "engine/io/SaveWriter.h"
 #include "platform/securestore/SecureStore.h"
 #include "tests/testkit/TestWorld.h"
 
@@ -94,6 +96,7 @@ TEST_F(SecureStoreTest, file_shows_no_key_name_or_value_and_every_write_takes_a_
   s->SetInt("HD_CKENC", 987654321);
   s->SetString("Mustang(Clone)HD_CC", "FF0080");
   s->SetInt("HD_WBKENCMustang(Clone)", 1);
+  ASSERT_TRUE(s->Flush());
   const std::string file = Bytes(storePath);
   ASSERT_FALSE(file.empty());
   for (std::string needle : {"HD_", "CKENC", "Mustang", "Clone", "FF0080", "987654321"})
@@ -104,6 +107,7 @@ TEST_F(SecureStoreTest, file_shows_no_key_name_or_value_and_every_write_takes_a_
   // The same value written again is enciphered anew: equal values do not show as equal bytes.
   s->SetInt("HD_CKENC", 1);
   s->SetInt("HD_CKENC", 987654321);
+  ASSERT_TRUE(s->Flush());
   EXPECT_NE(Bytes(storePath), file);
   EXPECT_EQ(s->GetInt("HD_CKENC"), 987654321);
 }
@@ -288,6 +292,11 @@ TEST_F(SecureStoreTest, a_damaged_key_check_with_entries_that_open_keeps_the_pro
       EXPECT_EQ(logs->ErrorCount(), 1);
       EXPECT_TRUE(Aside("keylost").empty());
       EXPECT_TRUE(Aside("corrupt").empty());
+      // The damaged file is kept as it was before the sound check is written over it.
+      const auto damaged = Aside("damaged");
+      ASSERT_EQ(damaged.size(), 1u);
+      EXPECT_EQ(Bytes(damaged[0]), file);
+      fs::remove(damaged[0]);
       s->SetInt("HD_CKENC", 5001);  // the next save writes a sound check again
     }
     logs->Clear();
@@ -317,6 +326,7 @@ TEST_F(SecureStoreTest, a_damaged_key_file_is_moved_aside_and_replaced) {
 TEST_F(SecureStoreTest, a_second_running_copy_keeps_its_changes_in_memory_and_never_writes) {
   auto first = Open();
   first->SetInt("HD_CKENC", 100);
+  ASSERT_TRUE(first->Flush());
   const std::string file = Bytes(storePath);
 
   auto second = Open();
@@ -340,24 +350,29 @@ TEST_F(SecureStoreTest, a_second_running_copy_keeps_its_changes_in_memory_and_ne
 
 TEST_F(SecureStoreTest, a_failed_write_at_any_step_keeps_the_old_file_and_memory_keeps_working) {
   for (WriteFault fault : {WriteFault::TempWrite, WriteFault::Fsync, WriteFault::Rename,
-                           WriteFault::CrashAfterTempWrite}) {
+                           WriteFault::CrashAfterTempWrite, WriteFault::NoSpace}) {
     SCOPED_TRACE(static_cast<int>(fault));
+    Debug::SetLimiterClock(nullptr);  // a fresh count for each kind of fault
     fs::remove(storePath);
     std::string old;
     {
       auto s = Open();
       s->SetInt("HD_CKENC", 1);
+      ASSERT_TRUE(s->Flush());
       old = Bytes(storePath);
       logs->Clear();
       SetWriteFault(fault);
       s->SetInt("HD_CKENC", 2);
       s->SetString("new", "value");
-      SetWriteFault(WriteFault::None);
+      EXPECT_FALSE(s->Flush());
+      EXPECT_FALSE(s->Flush());  // tried again, still failing
       EXPECT_FALSE(s->saved());
       EXPECT_EQ(s->GetInt("HD_CKENC"), 2);
       EXPECT_EQ(s->GetString("new"), "value");
-      EXPECT_EQ(logs->Count("could not be saved"), 2);
+      EXPECT_EQ(logs->ErrorCount(), 1);  // the repeats are counted, not each logged
       EXPECT_EQ(Bytes(storePath), old);  // old file, whole
+      SaveWriter::DropPending();         // the process dies here
+      SetWriteFault(WriteFault::None);
     }
     {
       // What a restart after the failure finds: the old profile, never a mix.
@@ -365,15 +380,49 @@ TEST_F(SecureStoreTest, a_failed_write_at_any_step_keeps_the_old_file_and_memory
       EXPECT_EQ(s->entryCount(), 1u);
       EXPECT_EQ(s->GetInt("HD_CKENC"), 1);
       EXPECT_TRUE(Aside("corrupt").empty());
-      // Rewriting the same value still saves once the disk works again.
+      // The failed change stays queued and goes out by itself once the disk works again.
       SetWriteFault(fault);
       s->SetInt("HD_CKENC", 2);
+      EXPECT_FALSE(s->Flush());
       SetWriteFault(WriteFault::None);
-      s->SetInt("HD_CKENC", 2);
-      EXPECT_TRUE(s->saved());
+      EXPECT_TRUE(s->Flush());
     }
     EXPECT_EQ(Open()->GetInt("HD_CKENC"), 2);
   }
+}
+
+TEST_F(SecureStoreTest, a_failed_profile_write_is_retried_with_back_off_until_it_works) {
+  SaveWriter::SetRetryDelays(0.002, 0.02);
+  auto s = Open();
+  s->SetInt("HD_CKENC", 5);
+  ASSERT_TRUE(s->Flush());
+  SetWriteFault(WriteFault::NoSpace);
+  s->SetInt("HD_CKENC", 105);  // UpdateCash 100 on a full disk
+  // Space comes back while the game runs: no further change, no flush, the writer tries again.
+  for (int i = 0; i < 20 && !s->saved(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_FALSE(s->saved());
+  SetWriteFault(WriteFault::None);
+  for (int i = 0; i < 500 && !s->saved(); ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  EXPECT_TRUE(s->saved());
+  EXPECT_TRUE(logs->Contains("after"));  // "Saved the profile store after N failed attempts"
+  s.reset();
+  SaveWriter::SetRetryDelays(SaveWriter::kFirstRetrySeconds, SaveWriter::kMaxRetrySeconds);
+  EXPECT_EQ(Open()->GetInt("HD_CKENC"), 105);
+}
+
+TEST_F(SecureStoreTest, quitting_with_a_write_that_never_worked_says_so) {
+  auto s = Open();
+  s->SetInt("HD_CKENC", 5);
+  ASSERT_TRUE(s->Flush());
+  SetWriteFault(WriteFault::NoSpace);
+  s->SetInt("HD_CKENC", 105);
+  logs->Clear();
+  SaveWriter::Finish();  // the quit
+  SetWriteFault(WriteFault::None);
+  EXPECT_EQ(logs->Count("Quitting with an unsaved change: the profile store"), 1);
+  EXPECT_FALSE(s->saved());
 }
 
 TEST_F(SecureStoreTest, a_store_in_a_folder_that_cannot_be_written_works_in_memory) {
