@@ -21,6 +21,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/monetisation/AdManager.h"
+#include "platform/ads/MediationSdk.h"
+#include "platform/ads/SecondNetworkSdk.h"
 
 namespace tv {
 namespace {
@@ -472,29 +474,67 @@ void UiRenderer::Render(World& world, int width, int height) {
     }
   }
 
-  // Ads the manager has up: a banner at the bottom centre, a medium rectangle above it.
+  // Every ad on screen as a placeholder of its size at its anchor, labelled with the network
+  // and the format. The fill is see-through so the game under it stays readable.
   glScissor(0, 0, width, height);
-  if (AdManager* ads = AdManager::Instance.get()) {
-    const float s = std::max(0.4f, height / 720.0f) * 1.2f;
-    const auto panel = [&](float w, float h, float y0, const std::string& label) {
-      const float x0 = (width - w * s) / 2;
-      const UiBox b{x0, y0, x0 + w * s, y0 + h * s};
-      m.Quad(b, {0.96f, 0.96f, 0.9f, 0.95f}, 2, 4 * s);
-      const auto& bm = text_.Render(label, static_cast<int>(12 * s), true);
+  if (AdManager::Instance) {
+    const float s = static_cast<float>(height) / UiLayout::kReferenceHeight * 1.2f;
+    const auto panel = [&](AdPosition where, float w, float h, const std::string& label) {
+      w *= s;
+      h *= s;
+      const float W = static_cast<float>(width), H = static_cast<float>(height);
+      float x0 = (W - w) / 2, y0 = (H - h) / 2;
+      switch (where) {
+        case AdPosition::TopCenter:
+          y0 = H - h;
+          break;
+        case AdPosition::BottomCenter:
+          y0 = 0;
+          break;
+        case AdPosition::Centered:
+          break;
+        case AdPosition::TopLeft:
+          x0 = 0, y0 = H - h;
+          break;
+        case AdPosition::TopRight:
+          x0 = W - w, y0 = H - h;
+          break;
+        case AdPosition::BottomLeft:
+          x0 = 0, y0 = 0;
+          break;
+        case AdPosition::BottomRight:
+          x0 = W - w, y0 = 0;
+          break;
+      }
+      const UiBox b{x0, y0, x0 + w, y0 + h};
+      m.Quad(b, {0.95f, 0.9f, 0.3f, 0.9f}, 2, 4 * s);  // a yellow frame...
+      m.Quad({b.x0 + 3, b.y0 + 3, b.x1 - 3, b.y1 - 3}, {0.1f, 0.1f, 0.1f, 0.25f}, 0);
+      const auto& bm = text_.Render(label, std::max(9, static_cast<int>(13 * s)), true);
       if (bm.width > 0) {
         auto& tex = m.Texture(bm);
-        glBindTexture(GL_TEXTURE_2D, tex.id);
         const float tx = std::round((b.x0 + b.x1 - bm.width) / 2);
-        const float ty = std::round((b.y0 + b.y1 - bm.height) / 2);
-        m.Quad({tx, ty, tx + bm.width, ty + bm.height}, {0.15f, 0.15f, 0.2f, 1}, 1, 0, nullptr,
+        const float ty = std::round(b.y1 - 4 - bm.height);
+        m.Quad({tx - 4, ty - 1, tx + bm.width + 4, ty + bm.height + 1}, {0.95f, 0.9f, 0.3f, 0.95f},
+               0);
+        glBindTexture(GL_TEXTURE_2D, tex.id);
+        m.Quad({tx, ty, tx + bm.width, ty + bm.height}, {0.1f, 0.1f, 0.12f, 1}, 1, 0, nullptr,
                true);
       }
       ++stats_.ads;
-      return b;
     };
-    float y = 0;
-    if (ads->bannerShown()) y = panel(320, 50, 0, "Ad: mediation network · banner 320×50").y1;
-    if (ads->mrecShown()) panel(300, 250, y + 8 * s, "Ad: mediation network · MREC 300×250");
+    MediationSdk& sdk = MediationSdk::Get();
+    if (sdk.BannerVisible(MediationSdk::Format::Banner))
+      panel(sdk.BannerPosition(MediationSdk::Format::Banner), 320, 50, "Ad · mediation · banner");
+    if (sdk.BannerVisible(MediationSdk::Format::MRec))
+      panel(sdk.BannerPosition(MediationSdk::Format::MRec), 300, 250, "Ad · mediation · MREC");
+    const AdManager& ads = *AdManager::Instance;
+    SecondNetworkSdk& second = SecondNetworkSdk::Get();
+    if (ads.SmallBanner_L1 && second.visible(ads.SmallBanner_L1))
+      panel(AdPosition::BottomLeft, 320, 50, "Ad · second network · banner");
+    if (ads.SmallBanner_R2 && second.visible(ads.SmallBanner_R2))
+      panel(AdPosition::BottomRight, 320, 50, "Ad · second network · banner");
+    if (ads.MediumBannerView && second.visible(ads.MediumBannerView))
+      panel(AdPosition::TopLeft, 300, 250, "Ad · second network · medium rectangle");
   }
   glDisable(GL_SCISSOR_TEST);
   glDisable(GL_BLEND);

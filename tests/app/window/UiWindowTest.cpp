@@ -16,6 +16,7 @@
 #include "app/overlay/DevOverlay.h"
 #include "app/window/GameView.h"
 #include "engine/audio/AudioListener.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/DataFolder.h"
@@ -26,6 +27,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/gameplay/MusicPlayers.h"
 #include "game/profile/PlayerInventory.h"
 #include "platform/vehicle/CarController.h"
 #include "tests/testkit/TestWorld.h"
@@ -355,6 +357,11 @@ TEST_F(UiWindowTest, the_sound_is_heard_while_driving_and_silent_while_audio_is_
     const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(s);
     while (std::chrono::steady_clock::now() < end) runner->Frame();
   };
+  // The music player ignores the listener's pause (its scene says so) and gameplay mutes it; the
+  // lab track does not, so it is muted here as a level would: what is heard is the car.
+  ASSERT_NE(MusicPlayers::instance.get(), nullptr);
+  ASSERT_NE(MusicPlayers::instance->source.get(), nullptr);
+  MusicPlayers::instance->source->mute = true;
   SDL_Event e{};
   e.type = SDL_KEYDOWN;
   e.key.state = SDL_PRESSED;
