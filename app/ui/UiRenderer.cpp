@@ -51,34 +51,34 @@ uniform vec4 uFill;
 uniform sampler2D uTex;
 out vec4 frag;
 const float PI = 3.14159265;
-float Swept(vec2 d, vec2 start, float span, bool cw) {
-  float a = atan(d.y, d.x), s = atan(start.y, start.x);
+// Share of the sweep from angle `s` (radians) to direction `d`, over `span`.
+float Swept(vec2 d, float s, float span, bool cw) {
+  float a = atan(d.y, d.x);
   float delta = cw ? s - a : a - s;
-  delta = mod(delta + 8.0 * PI, 2.0 * PI);
-  return delta / span;
+  return mod(delta + 8.0 * PI, 2.0 * PI) / span;
 }
+// No arrays: the software rasteriser runs array code per pixel far slower.
 bool Filled(vec2 uv) {
   int m = int(uFill.x);
-  float amount = uFill.y;
-  int o = int(uFill.z);
-  bool cw = uFill.w > 0.5;
   if (m < 0) return true;
+  float amount = uFill.y;
+  float o = float(int(uFill.z) & 3);
+  bool cw = uFill.w > 0.5;
   if (amount <= 0.0) return false;
-  if (m == 0) return o == 0 ? uv.x <= amount : uv.x >= 1.0 - amount;
-  if (m == 1) return o == 0 ? uv.y <= amount : uv.y >= 1.0 - amount;
-  if (m == 4) {
-    vec2 starts[4] = vec2[](vec2(0, -1), vec2(1, 0), vec2(0, 1), vec2(-1, 0));
-    return Swept(uv - 0.5, starts[o & 3], 2.0 * PI, cw) <= amount;
-  }
+  if (m == 0) return o == 0.0 ? uv.x <= amount : uv.x >= 1.0 - amount;
+  if (m == 1) return o == 0.0 ? uv.y <= amount : uv.y >= 1.0 - amount;
+  float q = PI * 0.5;
+  // Origins: 360 bottom, right, top, left; 180 bottom, left, top, right; 90 the corners from
+  // the lower left, clockwise.
+  if (m == 4) return Swept(uv - 0.5, (o - 1.0) * q, 2.0 * PI, cw) <= amount;
   if (m == 3) {
-    vec2 centres[4] = vec2[](vec2(0.5, 0), vec2(0, 0.5), vec2(0.5, 1), vec2(1, 0.5));
-    vec2 starts[4] = vec2[](vec2(-1, 0), vec2(0, 1), vec2(1, 0), vec2(0, -1));
-    return Swept(uv - centres[o & 3], cw ? starts[o & 3] : -starts[o & 3], PI, cw) <= amount;
+    vec2 c = o == 0.0 ? vec2(0.5, 0.0) : o == 1.0 ? vec2(0.0, 0.5) : o == 2.0 ? vec2(0.5, 1.0) : vec2(1.0, 0.5);
+    float s = (2.0 - o) * q + (cw ? 0.0 : PI);
+    return Swept(uv - c, s, PI, cw) <= amount;
   }
-  vec2 corners[4] = vec2[](vec2(0, 0), vec2(0, 1), vec2(1, 1), vec2(1, 0));
-  vec2 starts[4] = vec2[](vec2(0, 1), vec2(1, 0), vec2(0, -1), vec2(-1, 0));
-  vec2 ends[4] = vec2[](vec2(1, 0), vec2(0, -1), vec2(-1, 0), vec2(0, 1));
-  return Swept(uv - corners[o & 3], cw ? starts[o & 3] : ends[o & 3], PI * 0.5, cw) <= amount;
+  vec2 c = o == 0.0 ? vec2(0.0) : o == 1.0 ? vec2(0.0, 1.0) : o == 2.0 ? vec2(1.0) : vec2(1.0, 0.0);
+  float s = (1.0 - o) * q + (cw ? 0.0 : -q);
+  return Swept(uv - c, s, q, cw) <= amount;
 }
 void main() {
   if (!Filled(vUv)) discard;
@@ -194,7 +194,8 @@ struct UiRenderer::Impl {
   };
   std::unordered_map<long, Tex> textures;  // by bitmap id
   long frame = 0;
-  int width = 0, height = 0;
+  static constexpr size_t kQuads = 4096;
+  size_t next = kQuads;  // the next free quad in the vertex buffer; full: orphan it
 
   ~Impl() {
     for (auto& [k, t] : textures) glDeleteTextures(1, &t.id);
@@ -214,14 +215,22 @@ struct UiRenderer::Impl {
     const float v0 = flipV ? 1.0f : 0.0f, v1 = flipV ? 0.0f : 1.0f;
     const float verts[] = {b.x0, b.y0, 0, v0, b.x1, b.y0, 1, v0, b.x1, b.y1, 1, v1,
                            b.x0, b.y0, 0, v0, b.x1, b.y1, 1, v1, b.x0, b.y1, 0, v1};
-    glBufferSubData(GL_ARRAY_BUFFER, 0, sizeof verts, verts);
+    // Each quad gets its own place in a buffer orphaned once per frame, so writing one never
+    // waits for the driver to finish drawing the one before.
+    if (next >= kQuads) {
+      glBufferData(GL_ARRAY_BUFFER, kQuads * sizeof verts, nullptr, GL_STREAM_DRAW);
+      next = 0;
+    }
+    glBufferSubData(GL_ARRAY_BUFFER, static_cast<GLintptr>(next * sizeof verts), sizeof verts,
+                    verts);
     glUniform1i(uMode, mode);
     glUniform4f(uColor, c.r, c.g, c.b, c.a);
     glUniform2f(uSize, b.x1 - b.x0, b.y1 - b.y0);
     glUniform1f(uRadius, radius);
     static const float none[4] = {-1, 1, 0, 1};
     glUniform4fv(uFill, 1, fill ? fill : none);
-    glDrawArrays(GL_TRIANGLES, 0, 6);
+    glDrawArrays(GL_TRIANGLES, static_cast<GLint>(next * 6), 6);
+    ++next;
   }
 
   Tex& Texture(const TextRenderer::Bitmap& bm) {
@@ -289,7 +298,7 @@ bool UiRenderer::Init(std::string& why) {
   glGenBuffers(1, &m.vbo);
   glBindVertexArray(m.vao);
   glBindBuffer(GL_ARRAY_BUFFER, m.vbo);
-  glBufferData(GL_ARRAY_BUFFER, 24 * sizeof(float), nullptr, GL_DYNAMIC_DRAW);
+  glBufferData(GL_ARRAY_BUFFER, Impl::kQuads * 24 * sizeof(float), nullptr, GL_STREAM_DRAW);
   glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
   glEnableVertexAttribArray(0);
   glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float),
@@ -302,6 +311,7 @@ bool UiRenderer::Init(std::string& why) {
 void UiRenderer::Render(World& world, int width, int height) {
   Impl& m = *impl_;
   ++m.frame;
+  m.next = Impl::kQuads;  // a fresh buffer each frame
   stats_ = {};
   layout_.Build(world, width, height);
   glUseProgram(m.program);

@@ -213,6 +213,66 @@ TEST_F(UiWindowTest, a_finger_on_the_3d_view_presses_nothing_and_a_slider_follow
   EXPECT_NEAR(slider->value(), 0.5f, 0.08f);
 }
 
+TEST_F(UiWindowTest, filled_images_show_their_share_and_named_sprites_are_never_blank) {
+  ASSERT_TRUE(runner->LoadScene("TestTrack"));
+  GameObject* canvasGo = GameObject::Create("TestCanvas");
+  canvasGo->AddComponent<RectTransform>();
+  canvasGo->AddComponent<Canvas>()->sortingOrder = 100;
+  const auto image = [&](const char* name, Vector2 at) {
+    GameObject* go = GameObject::Create(name, canvasGo->transform());
+    auto* rt = go->AddComponent<RectTransform>();
+    rt->SetSizeDelta({200, 200});
+    rt->SetAnchoredPosition(at);
+    auto* img = go->AddComponent<Image>();
+    img->color = Color{1, 0, 0, 1};
+    return img;
+  };
+  struct Case {
+    Image::FillMethod method;
+    int origin;
+    float amount;
+    Vector2 filled, empty;  // offsets from the middle, in pixels (screen y up)
+  };
+  const Case cases[] = {
+      {Image::FillMethod::Horizontal, 0, 0.5f, {-25, 0}, {25, 0}},
+      {Image::FillMethod::Horizontal, 1, 0.5f, {25, 0}, {-25, 0}},
+      {Image::FillMethod::Vertical, 0, 0.3f, {0, -35}, {0, 10}},
+      // Clockwise from the bottom, a quarter is the lower left quadrant.
+      {Image::FillMethod::Radial360, 0, 0.25f, {-20, -20}, {20, 20}},
+      {Image::FillMethod::Radial360, 0, 0.25f, {-20, -20}, {20, -20}},
+  };
+  Image* img = image("Fill", {0, 0});
+  img->type = Image::Type::Filled;
+  for (const Case& c : cases) {
+    img->fillMethod = c.method;
+    img->fillOrigin = c.origin;
+    img->SetFillAmount(c.amount);
+    Seconds(0.05);
+    const Shot p = Picture();
+    const auto red = [&](Vector2 at) {
+      const int x = 320 + static_cast<int>(at.x), y = 180 - static_cast<int>(at.y);
+      const uint8_t* px = &p.px[static_cast<size_t>((y * p.w + x) * 3)];
+      return px[0] > 200 && px[1] < 60 && px[2] < 60;
+    };
+    EXPECT_TRUE(red(c.filled)) << static_cast<int>(c.method) << " origin " << c.origin;
+    EXPECT_FALSE(red(c.empty)) << static_cast<int>(c.method) << " origin " << c.origin;
+  }
+  img->gameObject->SetActive(false);
+
+  // Two sprites by name, untinted: coloured placeholders, not white, not alike.
+  Image* a = image("A", {-200, 0});
+  Image* b = image("B", {200, 0});
+  a->color = b->color = Color::white();
+  a->sprite = "UI/PlayButton";
+  b->sprite = "UI/GarageIcon";
+  Seconds(0.05);
+  const Shot p = Picture();
+  const uint8_t* pa = &p.px[static_cast<size_t>((150 * p.w + 230) * 3)];
+  const uint8_t* pb = &p.px[static_cast<size_t>((150 * p.w + 430) * 3)];
+  EXPECT_FALSE(pa[0] > 240 && pa[1] > 240 && pa[2] > 240);
+  EXPECT_GT(std::abs(pa[0] - pb[0]) + std::abs(pa[1] - pb[1]) + std::abs(pa[2] - pb[2]), 40);
+}
+
 // The string shaped by HarfBuzz straight from the font file, as a reference.
 struct Shaped {
   float width = 0;
