@@ -517,8 +517,14 @@ void UiRenderer::Render(World& world, int width, int height) {
           break;
       }
       const UiBox b{x0, y0, x0 + w, y0 + h};
-      m.Quad(b, {0.95f, 0.9f, 0.3f, 0.9f}, 2, 4 * s);  // a yellow frame...
-      m.Quad({b.x0 + 3, b.y0 + 3, b.x1 - 3, b.y1 - 3}, {0.1f, 0.1f, 0.1f, 0.25f}, 0);
+      // A yellow frame over a light veil.
+      const Color frame{0.95f, 0.9f, 0.3f, 0.95f};
+      const float t = std::max(2.0f, 3 * s);
+      m.Quad({b.x0 + t, b.y0 + t, b.x1 - t, b.y1 - t}, {0.1f, 0.1f, 0.1f, 0.25f}, 0);
+      m.Quad({b.x0, b.y0, b.x1, b.y0 + t}, frame, 0);
+      m.Quad({b.x0, b.y1 - t, b.x1, b.y1}, frame, 0);
+      m.Quad({b.x0, b.y0, b.x0 + t, b.y1}, frame, 0);
+      m.Quad({b.x1 - t, b.y0, b.x1, b.y1}, frame, 0);
       const auto& bm = text_.Render(label, std::max(9, static_cast<int>(13 * s)), true);
       if (bm.width > 0) {
         auto& tex = m.Texture(bm);
