@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/World.h"
-#include "engine/io/Random.h"
 
 namespace tv {
 
@@ -20,10 +19,11 @@ void MusicPlayers::Start() {
   if (instance.get() == this) DontDestroyOnLoad(gameObject);
 }
 
-// Consecutive picks may repeat the same track.
+// Consecutive picks may repeat the same track. The player's own generator picks them, so when a
+// track happens to end never changes the game's random draws (traffic, offers, replays).
 void MusicPlayers::Update() {
   if (!source || source->isPlaying() || Music.empty()) return;
-  const int pick = Random::Range(0, static_cast<int>(Music.size()));
+  const int pick = static_cast<int>(shuffle_() % Music.size());
   if (AudioClip* clip = Music[static_cast<size_t>(pick)].get()) source->PlayOneShot(clip);
 }
 

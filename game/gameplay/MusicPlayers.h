@@ -1,4 +1,5 @@
 #pragma once
+#include <random>
 #include <vector>
 
 #include "engine/audio/AudioClip.h"
@@ -27,6 +28,9 @@ class MusicPlayers : public MonoBehaviour {
   void Start() override;
   void Update() override;
   void PlayCheckPointSOund();
+
+ private:
+  std::minstd_rand shuffle_{20261224};
 };
 
 }  // namespace tv
