@@ -29,6 +29,7 @@
 #include "engine/scene/AssetTypes.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIInput.h"
+#include "game/gameplay/LoadScene.h"
 #include "platform/ads/AdSimulator.h"
 #include "platform/analytics/Analytics.h"
 #include "platform/analytics/MemoryAnalyticsSink.h"
@@ -119,6 +120,8 @@ std::vector<Row> Rows(const fs::path& dir, const fs::path& sprites) {
          LoadAssetFolder(sprites);
        },
        [] { return !AssetTypes::Known("Sprite") || !AssetTypes::Exists("Sprite", "ui/wheel"); }},
+      {"LoadScene::SceneName", StaticScope::World, [] { LoadScene::SetSceneName("Garage"); },
+       [] { return LoadScene::SceneName.empty(); }},
       {"MediationSdk", StaticScope::World,
        [] { MediationSdk::Get().Load(MediationSdk::Format::Rewarded, "r"); },
        [] { return MediationSdk::Get().loadRequests(MediationSdk::Format::Rewarded) == 0; }},
