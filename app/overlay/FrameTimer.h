@@ -2,12 +2,15 @@
 
 namespace tv {
 
-// Splits a frame's time into update, physics and render: the physics step is timed by two
-// world services on either side of it; render is what the window's draw and swap take; update
-// is the rest of the frame.
+class World;
+
+// Splits a frame's time into update, physics and render: the frame starts with the world's
+// input phase, the physics step is timed by two world services on either side of it; render is
+// what the window's draw and swap take; update is the rest of the frame.
 class FrameTimer {
  public:
-  void BeginFrame();   // before the frame (installs the services in a new world)
+  // Puts the timing services into a world (once; a new world gets them on its first render).
+  void Install(World& world);
   void RenderBegan();  // the render step starts
   void RenderEnded();  // the picture is on screen
   void EndFrame();     // after the frame
@@ -16,7 +19,7 @@ class FrameTimer {
   double render() const { return render_; }
 
  private:
-  double start_ = 0, renderStart_ = 0, renderSum_ = 0;
+  double renderStart_ = 0, renderSum_ = 0;
   double update_ = 0, physics_ = 0, render_ = 0;
 };
 

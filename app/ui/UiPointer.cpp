@@ -15,7 +15,7 @@ GameObject* UiPointer::held() const {
   return it == fingers_.end() ? nullptr : it->second.go.get();
 }
 
-void UiPointer::BeforeFrame(const UiLayout& layout) {
+void UiPointer::Update(const UiLayout& layout) {
   std::set<int> seen;
   for (const Touch& t : Input::touches()) {
     seen.insert(t.fingerId);

@@ -47,6 +47,7 @@ void GameView::Attach(HeadlessRunner& runner, bool playerInput) {
     drewThisFrame_ = false;
     if (window_->paused()) return;  // nobody sees a hidden window
     const double t0 = Now();
+    timer_.Install(World::Current());
     timer_.RenderBegan();
     renderer_.Render(World::Current(), window_->drawableWidth(), window_->drawableHeight());
     renderSeconds_ = Now() - t0;
@@ -54,13 +55,7 @@ void GameView::Attach(HeadlessRunner& runner, bool playerInput) {
     drewThisFrame_ = true;
   });
   runner.SetAfterFrame([this] { AfterFrame(); });
-  runner.SetBeforeFrame([this] {
-    timer_.BeginFrame();
-    const int clicks = pointer_.clicks();
-    pointer_.BeforeFrame(ui_.layout());
-    if (pointer_.clicks() != clicks) audio_.Click();
-    if (playerInput_) controls_.BeforeFrame(window_->pad());
-  });
+  if (playerInput) runner.SetBeforeFrame([this] { controls_.BeforeFrame(window_->pad()); });
 }
 
 void GameView::AfterFrame() {
@@ -76,6 +71,10 @@ void GameView::AfterFrame() {
   audio_.Update(World::Current());
   window_->PollEvents(playerInput_);
   audio_.SetSuspended(window_->paused());
+  // Fingers on the canvases, against what was just drawn.
+  const int clicks = pointer_.clicks();
+  pointer_.Update(ui_.layout());
+  if (pointer_.clicks() != clicks) audio_.Click();
   if (screenshotKey_) {
     screenshotKey_ = false;
     char stamp[32] = {};
