@@ -97,7 +97,7 @@ class UiWindowTest : public ::testing::Test {
     PlayerPrefs::SetInt("Mode", 1);
     PlayerPrefs::SetInt("levelNo", 0);
     ASSERT_TRUE(runner->LoadScene("MainGameScene"));
-    Seconds(1);
+    Seconds(3);  // past the start-of-level sweep, when the HUD takes touches
   }
   // The on-screen box of a UI object, rows from the top.
   bool BoxOf(const std::string& name, int& x0, int& y0, int& x1, int& y1) {
