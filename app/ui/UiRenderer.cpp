@@ -358,7 +358,9 @@ void UiRenderer::Render(World& world, int width, int height) {
     const auto* mask = go->GetComponent<Mask>();
     const bool hideOwn = mask && mask->enabled() && !mask->showMaskGraphic;
 
-    if (auto* img = go->GetComponent<Image>(); img && img->enabled() && !hideOwn) {
+    // A see-through image only catches touches (a blocker): nothing to draw.
+    if (auto* img = go->GetComponent<Image>();
+        img && img->enabled() && !hideOwn && img->color.a * alpha > 0.004f) {
       Color c = tint(go, img, img->color);
       c.a *= alpha;
       float fill[4] = {-1, 1, 0, img->fillClockwise ? 1.0f : 0.0f};
