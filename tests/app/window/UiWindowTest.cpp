@@ -375,6 +375,10 @@ TEST_F(UiWindowTest, the_overlay_key_shows_the_overlay_and_a_field_edit_reaches_
   Seconds(0.2);
   ASSERT_TRUE(view->overlay().shown());
   const Shot shown = Picture();
+  if (const char* keep = std::getenv("TV_KEEP_SHOTS")) {
+    std::string why;
+    view->Screenshot(std::string(keep) + "/overlay.png", why);
+  }
   // The frame-time window in the upper left.
   EXPECT_GT(shown.Changed(plain, 8, 8, 360, 190), 5000);
   EXPECT_GT(view->timer().render(), 0.0);
