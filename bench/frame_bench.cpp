@@ -11,6 +11,7 @@
 
 #include "app/HeadlessRunner.h"
 #include "app/window/GameView.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Debug.h"
@@ -72,8 +73,14 @@ void BM_TestTrackFrame(benchmark::State& st) {
     st.SkipWithError("TestTrack did not load");
     return;
   }
+  // The post-processing switch is its holder's active state (the start-up objects bring one).
   const bool post = st.range(0) == 1;
-  if (post && Camera::main()) Camera::main()->gameObject->AddComponent<PostProcessing>();
+  bool holder = false;
+  for (PostProcessing* pp : FindObjectsOfType<PostProcessing>(true)) {
+    pp->gameObject->SetActive(post);
+    holder = true;
+  }
+  if (post && !holder) GameObject::Create("PostProcessing")->AddComponent<PostProcessing>();
   CarController* car = CarController::ActivePlayerVehicle();
   runner.SetBeforeFrame([car] {
     if (!car) return;

@@ -4,6 +4,7 @@
 
 #include "content/ContentData.h"
 #include "content/scenes/AppLifetime.h"
+#include "content/scenes/GarageCars.h"
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
 #include "engine/scene/AssetCatalog.h"
@@ -31,6 +32,7 @@ void InstallGame() {
   RegisterResourceAssetTypes();
   LoadAssetFolder(ContentFolder() / "assets");
   scenefile::RegisterPrefabFolder(ContentFolder() / "prefabs");
+  RegisterGarageCars();  // the car models, from the catalogue's data file
   std::vector<BuildEntry> list;
   const std::vector<std::string> names = GameSceneNames();
   for (size_t i = 0; i < names.size(); ++i) {

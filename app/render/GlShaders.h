@@ -262,7 +262,7 @@ void main() {
     c += texture(uBloom, vUv).rgb * uBloomStrength;
     vec2 d = vUv - 0.5;
     float v = smoothstep(0.25, 0.75, length(d) * 1.35);
-    c *= 1.0 - uVignette * 2.2 * v;
+    c *= 1.0 - uVignette * 1.6 * v;
     c = mix(vec3(dot(c, vec3(0.299, 0.587, 0.114))), c, 1.12);  // a touch more colour
   }
   fragColor = vec4(clamp(c, 0.0, 1.0), 1.0);

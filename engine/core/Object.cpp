@@ -17,14 +17,15 @@ struct Slot {
   uint32_t endedGen = 0;  // the generation `ended` describes
   std::string ended;
 };
-// Slot 0 is never used, so a default handle is null.
+// Slot 0 is never used, so a default handle is null. The table is never destroyed: assets held
+// by process-wide registries (sound clips in Resources) are Objects that may die after it at exit.
 std::vector<Slot>& Table() {
-  static std::vector<Slot> t(1);
-  return t;
+  static auto* t = new std::vector<Slot>(1);
+  return *t;
 }
 std::vector<uint32_t>& FreeSlots() {
-  static std::vector<uint32_t> f;
-  return f;
+  static auto* f = new std::vector<uint32_t>;
+  return *f;
 }
 }  // namespace
 

@@ -11,6 +11,7 @@
 #include "engine/io/Debug.h"
 #include "engine/io/Resources.h"
 #include "engine/render/Material.h"
+#include "engine/render/MeshLibrary.h"
 #include "engine/scene/AssetTypes.h"
 #include "engine/scene/SceneFile.h"
 
@@ -161,6 +162,8 @@ void Animations(const Json& list, const std::string& file) {
 }  // namespace
 
 void RegisterResourceAssetTypes() {
+  // Meshes are procedural: the library knows every name it can build.
+  AssetTypes::Register("Mesh", [](const std::string& p) { return MeshLibrary::Has(p); });
   AssetTypes::Register(
       "Material", [](const std::string& p) { return Resources::Load<Material>(p) != nullptr; });
   AssetTypes::Register(

@@ -12,6 +12,7 @@
 #include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
+#include "engine/io/FileUtil.h"
 #include "engine/io/Resources.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/ScenePlan.h"
@@ -56,23 +57,15 @@ std::vector<std::string> TakeErrors() {
 }
 
 bool ReadFile(const std::filesystem::path& path, Json& out) {
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(path, ec)) {
-    Error(path.string(), "/", "not a readable file");
+  // Checked as it is opened: a regular file of bounded size, never a FIFO or a device.
+  const FileRead read = ReadRegularFile(path, 64u << 20);
+  if (!read.ok()) {
+    Error(path.string(), "/", read.error.empty() ? "not a readable file" : read.error);
+    out = Json::object();
     return false;
   }
-  const auto size = std::filesystem::file_size(path, ec);
-  if (ec || size > 64u * 1024 * 1024) {
-    Error(path.string(), "/", "file too large or unreadable");
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
   std::stringstream ss;
-  ss << in.rdbuf();
-  if (!in && !in.eof()) {
-    Error(path.string(), "/", "cannot be read");
-    return false;
-  }
+  ss << read.data;
   // The parser reports through exceptions; they stop here, as one line naming the spot.
   try {
     out = Json::parse(ss.str(), nullptr, /*allow_exceptions=*/true, /*ignore_comments=*/true);
@@ -126,10 +119,22 @@ void RegisterPrefabFolder(const std::filesystem::path& folder) {
     if (it->is_regular_file() && it->path().extension() == ".json") files.push_back(it->path());
   if (ec) Error(folder.string(), "/", "blueprint folder cannot be read");
   std::sort(files.begin(), files.end());
+  // One name, one blueprint: a second file with a name already taken is refused, so
+  // Instantiate never depends on which file was read last.
+  std::map<std::string, std::string> seen;
   for (const auto& f : files) {
     Json doc;
     if (!ReadFile(f, doc)) continue;
-    RegisterPrefab(doc, f.lexically_relative(folder.parent_path()).string());
+    const std::string file = f.lexically_relative(folder.parent_path()).string();
+    if (doc.is_object() && doc.contains("prefab") && doc["prefab"].is_string()) {
+      const std::string name = doc["prefab"].get<std::string>();
+      auto [it, fresh] = seen.emplace(name, file);
+      if (!fresh) {
+        Error(file, "/", fmt::format("blueprint {} is already defined in {}", name, it->second));
+        continue;
+      }
+    }
+    RegisterPrefab(doc, file);
   }
 }
 

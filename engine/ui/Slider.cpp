@@ -15,6 +15,7 @@ void Slider::Reflect(Reflector<Slider>& r) {
   r.Property("wholeNumbers", &Slider::wholeNumbers, &Slider::SetWholeNumbers);
   r.Property("normalizedValue", &Slider::normalizedValue, &Slider::SetNormalizedValue);
   TV_FIELD(r, direction);
+  TV_FIELD(r, onValueChanged);  // the scene file binds changes
   TV_OP(r, SetValueWithoutNotify);
 }
 

@@ -7,6 +7,7 @@ namespace tv {
 void Toggle::Reflect(Reflector<Toggle>& r) {
   r.Property("isOn", &Toggle::isOn, &Toggle::SetIsOn);
   TV_FIELD(r, graphic);
+  TV_FIELD(r, onValueChanged);  // the scene file binds changes
   TV_OP(r, SetIsOnWithoutNotify);
 }
 

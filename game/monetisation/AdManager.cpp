@@ -291,6 +291,7 @@ void AdManager::OnApplicationPause(bool paused) {
 // ---- banner choice ----
 
 void AdManager::showingBanner() {
+  bannerWanted_ = true;
   if (banner1Failed && banner2Failed) {
     Sdk().ShowBanner(Format::Banner, maxID->bannerAdUnitId);
     secondNetworkBannerAD = false;
@@ -305,6 +306,7 @@ void AdManager::showingBanner() {
 }
 
 void AdManager::hidingBanner() {
+  bannerWanted_ = false;
   if (SmallBanner_L1) Second().Hide(SmallBanner_L1);
   if (SmallBanner_R2) Second().Hide(SmallBanner_R2);
   Sdk().HideBanner(Format::Banner, maxID->bannerAdUnitId);
@@ -468,6 +470,8 @@ void AdManager::BindSmallBanner1() {
     smallBannerleftStatus = LoadingStatus::Loaded;
     isSmallBannerLoadedFirst = true;
     self->banner1Failed = false;
+    if (self->bannerWanted_ && self->secondNetworkBannerAD && !self->mediumBannerShow)
+      self->Show_SmallBanner1();
   };
   ev.failed = [self](const std::string& error) {
     if (self) self->SmallBannerFailed(true, error);
@@ -490,6 +494,7 @@ void AdManager::BindSmallBanner2() {
     smallBanneRightstatus = LoadingStatus::Loaded;
     isSmallBannerLoadedSecond = true;
     self->banner2Failed = false;
+    if (self->bannerWanted_ && self->secondNetworkBannerAD) self->Show_SmallBanner2();
   };
   ev.failed = [self](const std::string& error) {
     if (self) self->SmallBannerFailed(false, error);
@@ -510,6 +515,7 @@ void AdManager::BindMediumBannerEvents() {
     mediumBannerStatus = LoadingStatus::Loaded;
     isMediumBannerLoaded = true;
     self->bigBannerFailed = false;
+    if (self->mediumBannerShow) self->ShowMediumBanner();
   };
   ev.failed = [self](const std::string&) {
     if (!self) return;

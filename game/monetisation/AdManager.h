@@ -119,6 +119,9 @@ class AdManager : public MonoBehaviour {
                      double revenue, int typeCode);
   void SmallBannerFailed(bool left, const std::string& error);
   bool started_ = false;
+  // A banner pair asked for before the second network had one loaded shows once it has: the
+  // menu asks at its start, which may come before the network answers.
+  bool bannerWanted_ = false;
 };
 
 }  // namespace tv

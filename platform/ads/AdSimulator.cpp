@@ -1,5 +1,7 @@
 #include "platform/ads/AdSimulator.h"
 
+#include "platform/ads/AdMainThread.h"
+
 #include <utility>
 #include <vector>
 
@@ -59,8 +61,9 @@ void AdSimulator::Reset() {
 }
 
 void AdSimulator::After(float seconds, std::function<void()> call) {
+  // No delay: at this frame's end, never inside the request (no real network answers there).
   if (seconds <= 0) {
-    call();
+    AdMainThread::Post(std::move(call));
     return;
   }
   Deliver(seconds, std::move(call));

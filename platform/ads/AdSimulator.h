@@ -41,7 +41,7 @@ class AdSimulator {
   // One load of this unit id: false when it is scripted to fail now (and counts one down).
   bool TakeUnitLoad(const std::string& unitId);
   // Runs `call` on the main loop after `seconds` of real time (how the networks answer); with
-  // no delay at all it runs now, so a load with no latency fills at once.
+  // no delay at all it runs at the end of this frame.
   void After(float seconds, std::function<void()> call);
 
   // The readiness checks an ad manager makes before showing a full-screen ad.

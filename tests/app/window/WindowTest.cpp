@@ -269,15 +269,26 @@ TEST_F(WindowTest, hiding_the_window_pauses_the_game_and_showing_it_resumes) {
 }
 
 TEST_F(WindowTest, the_post_processing_switch_darkens_the_corners_and_back) {
+  // The game's switch is the holder object's active state; the start-up objects bring one.
+  GameObject* holder = nullptr;
+  for (PostProcessing* pp : FindObjectsOfType<PostProcessing>(true)) holder = pp->gameObject;
+  if (!holder) {
+    holder = GameObject::Create("PostProcessingHolder");
+    holder->AddComponent<PostProcessing>();
+  }
+  for (PostProcessing* pp : FindObjectsOfType<PostProcessing>(true))
+    if (pp->gameObject != holder) pp->SetEnabled(false);
+  holder->SetActive(false);
   Seconds(0.5);
+  EXPECT_FALSE(view->renderer().stats().postProcessing);
   const Picture off = Shot();
-  auto* pp = Camera::main()->gameObject->AddComponent<PostProcessing>();
+  holder->SetActive(true);
   Seconds(0.1);
   EXPECT_TRUE(view->renderer().stats().postProcessing);
   const Picture on = Shot();
   const auto corner = [](const Picture& p) { return p.MeanLuma(0, 0, 60, 40); };
   EXPECT_LT(corner(on), corner(off) * 0.85f);
-  pp->SetEnabled(false);
+  holder->SetActive(false);
   Seconds(0.1);
   EXPECT_FALSE(view->renderer().stats().postProcessing);
   EXPECT_NEAR(corner(Shot()), corner(off), 6.0f);

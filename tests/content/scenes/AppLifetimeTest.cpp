@@ -46,6 +46,7 @@ TEST(AppLifetimeTest, first_scene_builds_one_profile_and_one_car_record_that_out
   EXPECT_FALSE(PlayerInventory::Instance->DeleteAll);
   EXPECT_EQ(PlayerInventory::Instance->UpdateCash(0), initial);
   SharedObject::Instance->CarIndex = 3;
+  PlayerInventory::Instance->SetLastSelectedCar(3);  // the garage shares the car it shows
 
   // Back to the first scene and on: still one of each, the same ones, nothing wiped.
   for (const char* scene : {"Garage", "Privacy", "MainGameScene"}) {

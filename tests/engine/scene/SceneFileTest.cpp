@@ -275,6 +275,9 @@ INSTANTIATE_TEST_SUITE_P(
                 "has no FileProbe"},
         Mistake{"missing asset", R"({"look": {"asset": "Materials/Nope"}})",
                 "no Material asset named Materials/Nope"},
+        Mistake{"unknown mesh",
+                R"({"name": "Bad", "components": [{"class": "MeshFilter", "fields": {"mesh": {"asset": "Cubee"}}}]})",
+                "no Mesh asset named Cubee"},
         Mistake{"missing blueprint", R"({"prefab": {"prefab": "Nope"}})",
                 "no blueprint named Nope"},
         Mistake{"bad list item", R"({"numbers": [1, "x"]})", "item 1"},
@@ -356,6 +359,26 @@ TEST_F(SceneFileTest, a_dump_reads_back_to_the_same_dump) {
   EXPECT_EQ(first["objects"], second["objects"]);
   EXPECT_EQ(first["objects"][0]["components"][0]["fields"]["other"], Json({{"ref", "/B/C"}}));
   EXPECT_EQ(first["objects"][1]["active"], false);
+}
+
+TEST_F(SceneFileTest, a_blueprint_name_taken_by_two_files_is_one_error_and_the_first_file_wins) {
+  test::TempDir dir;
+  std::filesystem::create_directories(dir.path() / "prefabs" / "b");
+  auto write = [&](const std::string& rel, int count) {
+    FILE* f = fopen((dir.path() / "prefabs" / rel).c_str(), "w");
+    fprintf(f, R"({"prefab": "Twin", "root": {"name": "Twin", "components": [{"class": "FileProbe", "fields": {"count": %d}}]}})", count);
+    fclose(f);
+  };
+  write("a.json", 1);
+  write("b/c.json", 2);
+  scenefile::RegisterPrefabFolder(dir.path() / "prefabs");
+  const auto errors = scenefile::TakeErrors();
+  ASSERT_EQ(errors.size(), 1u);
+  EXPECT_NE(errors[0].find("blueprint Twin is already defined in prefabs/a.json"), std::string::npos)
+      << errors[0];
+  GameObject* twin = Instantiate("Twin");
+  ASSERT_TRUE(twin);
+  EXPECT_EQ(twin->GetComponent<FileProbe>()->count, 1);
 }
 
 TEST(RegistryTest, a_name_registered_twice_on_one_class_is_refused_and_reported) {

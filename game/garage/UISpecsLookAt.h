@@ -1,0 +1,15 @@
+#pragma once
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+
+namespace tv {
+
+// Keeps the car's spec panel turned towards the main camera.
+class UISpecsLookAt : public MonoBehaviour {
+  TV_CLASS(UISpecsLookAt, MonoBehaviour)
+ public:
+  static void Reflect(Reflector<UISpecsLookAt>&) {}
+  void Update() override;
+};
+
+}  // namespace tv
