@@ -30,17 +30,19 @@ void CircuitBuilder::Awake() {
   World::ConstructionScope scope;
 
   if (auto g = data.find("ground"); g != data.end() && g->is_object()) {
-    worldkit::AddBox(root, {"Ground",
-                            worldkit::ReadGround(g->value("center", Json()), -0.5f, {0, -0.5f, 0}),
-                            worldkit::ReadGround(g->value("size", Json()), 1, {600, 1, 600}),
-                            {0, 0, 0},
-                            "Materials/Grass"});
+    worldkit::AddBox(
+        root,
+        {"Ground",
+         worldkit::ReadGround(worldkit::Get<Json>(*g, "center", Json()), -0.5f, {0, -0.5f, 0}),
+         worldkit::ReadGround(worldkit::Get<Json>(*g, "size", Json()), 1, {600, 1, 600}),
+         {0, 0, 0},
+         "Materials/Grass"});
     ++pieces;
   }
 
   std::vector<Vector3> pts;
-  for (const Json& p : data.value("centreLine", Json::array()))
-    pts.push_back(worldkit::ReadGround(p, 0, {0, 0, 0}));
+  if (auto it = data.find("centreLine"); it != data.end() && it->is_array())
+    for (const Json& p : *it) pts.push_back(worldkit::ReadGround(p, 0, {0, 0, 0}));
   if (pts.size() < 3) {
     Debug::LogError(layout + ": a circuit needs at least three centre-line points");
     return;
@@ -101,7 +103,7 @@ void CircuitBuilder::Awake() {
     // Barriers beyond the run-off, a little longer than the straight so corners close.
     const auto pit = data.find("pit");
     const bool hasPit = pit != data.end() && pit->is_object();
-    const float pitSide = hasPit && pit->value("side", -1) >= 0 ? 1.0f : -1.0f;
+    const float pitSide = hasPit && worldkit::Get<int>(*pit, "side", -1) >= 0 ? 1.0f : -1.0f;
     for (int side : {1, -1}) {
       float off = 0.5f * w + runOff;
       // Beside the pit straight the barrier stands behind the garages.
@@ -134,7 +136,7 @@ void CircuitBuilder::Awake() {
                         false});
     if (auto p = data.find("pit"); p != data.end() && p->is_object()) {
       GameObject* pit = GameObject::Create("PitLane", root);
-      const float side = p->value("side", -1) < 0 ? -1.0f : 1.0f;
+      const float side = worldkit::Get<int>(*p, "side", -1) < 0 ? -1.0f : 1.0f;
       const float from = ReadFloat(*p, "from", 20), to = ReadFloat(*p, "to", 160);
       const float lane = ReadFloat(*p, "width", 10);
       const float gapToTrack = 0.5f * w + 2.5f;
@@ -155,7 +157,7 @@ void CircuitBuilder::Awake() {
                         {0.5f, 1.0f, to - from - 30},
                         {0, yaw, 0},
                         "Materials/Barrier"});
-      const int garages = p->value("garages", 8);
+      const int garages = worldkit::Get<int>(*p, "garages", 8);
       for (int k = 0; k < garages; ++k) {
         const float along = from + 10 + (to - from - 20) * (k + 0.5f) / garages;
         worldkit::AddBox(

@@ -103,8 +103,10 @@ void CityBuilder::Awake() {
 
   // Ground: one wide solid slab, its top at y 0.
   if (auto g = data.find("ground"); g != data.end() && g->is_object()) {
-    const Vector3 c = worldkit::ReadGround(g->value("center", Json()), -0.5f, {0, -0.5f, 0});
-    const Vector3 s = worldkit::ReadGround(g->value("size", Json()), 1, {400, 1, 400});
+    const Vector3 c =
+        worldkit::ReadGround(worldkit::Get<Json>(*g, "center", Json()), -0.5f, {0, -0.5f, 0});
+    const Vector3 s =
+        worldkit::ReadGround(worldkit::Get<Json>(*g, "size", Json()), 1, {400, 1, 400});
     WorldBox b{"Ground", c, s, {0, 0, 0}, "Materials/Ground"};
     worldkit::AddBox(root, b);
     ++pieces;
@@ -116,8 +118,8 @@ void CityBuilder::Awake() {
   const float speed = ReadFloat(data, "laneSpeed", 40);
 
   int house = 0;
-  for (const Json& a : data.value("avenues", Json::array())) {
-    const std::string name = a.value("name", "Avenue");
+  for (const Json& a : worldkit::Objects(data, "avenues", layout)) {
+    const std::string name = worldkit::Get<std::string>(a, "name", std::string("Avenue"));
     const float x = ReadFloat(a, "x", 0), z0 = ReadFloat(a, "z0", -100),
                 z1 = ReadFloat(a, "z1", 100);
     const float w = ReadFloat(a, "width", 12);
@@ -128,11 +130,11 @@ void CityBuilder::Awake() {
     const float pw = ReadFloat(a, "pavement", 4);
     const float depth = ReadFloat(a, "buildingDepth", 10);
     const float blockLen = ReadFloat(a, "blockLength", 50), gap = ReadFloat(a, "gap", 10);
-    std::vector<float> heights = Floats(a.value("heights", Json()));
+    std::vector<float> heights = Floats(worldkit::Get<Json>(a, "heights", Json()));
     if (heights.empty()) heights = {8};
     int b = 0;
-    for (const Json& seg : a.value("segments", Json::array())) {
-      const std::vector<float> zz = Floats(seg.value("z", Json()));
+    for (const Json& seg : worldkit::Objects(a, "segments", layout)) {
+      const std::vector<float> zz = Floats(worldkit::Get<Json>(seg, "z", Json()));
       if (zz.size() != 2 || zz[1] <= zz[0]) {
         Debug::LogError(layout + ": " + name + " has a segment without [from, to]");
         continue;
@@ -174,7 +176,7 @@ void CityBuilder::Awake() {
           }
         }
         // A pavement that does not end at a crossing ends at a house with a door.
-        if (seg.value("door", false)) {
+        if (worldkit::Get<bool>(seg, "door", false)) {
           WorldBox eh;
           eh.name = name + (side > 0 ? "East" : "West") + "EndHouse" + std::to_string(b);
           eh.center = {px, 4, zz[1] + 4};
@@ -195,21 +197,23 @@ void CityBuilder::Awake() {
     }
   }
 
-  for (const Json& s : data.value("streets", Json::array())) {
-    const std::string name = s.value("name", "Street");
+  for (const Json& s : worldkit::Objects(data, "streets", layout)) {
+    const std::string name = worldkit::Get<std::string>(s, "name", std::string("Street"));
     const float z = ReadFloat(s, "z", 0), x0 = ReadFloat(s, "x0", -100),
                 x1 = ReadFloat(s, "x1", 100);
     const float w = ReadFloat(s, "width", 12);
     Road(roads->transform(), name, {0.5f * (x0 + x1), 0.004f, z}, {x1 - x0, 0.01f, w}, pieces);
     CentreLine(roads->transform(), name + "Line", z, x0, x1, false, pieces);
-    if (s.value("traffic", true)) Lane(lanes->transform(), name + "Lane", z, x0, x1, false, speed);
+    if (worldkit::Get<bool>(s, "traffic", true))
+      Lane(lanes->transform(), name + "Lane", z, x0, x1, false, speed);
   }
 
   // The park: lawn, pond, paths and trees whose trunks are solid.
   if (auto p = data.find("park"); p != data.end() && p->is_object()) {
-    GameObject* park = GameObject::Create(p->value("name", "Park"), root);
-    const Vector3 c = worldkit::ReadGround(p->value("center", Json()), 0, {0, 0, 0});
-    const Vector3 s = worldkit::ReadGround(p->value("size", Json()), 0, {60, 0, 60});
+    GameObject* park =
+        GameObject::Create(worldkit::Get<std::string>(*p, "name", std::string("Park")), root);
+    const Vector3 c = worldkit::ReadGround(worldkit::Get<Json>(*p, "center", Json()), 0, {0, 0, 0});
+    const Vector3 s = worldkit::ReadGround(worldkit::Get<Json>(*p, "size", Json()), 0, {60, 0, 60});
     park->transform()->SetPosition(c);
     worldkit::AddBox(
         park->transform(),
@@ -263,17 +267,17 @@ void CityBuilder::Awake() {
   if (auto* spawner = FindObjectOfType<TrafficSpawner>()) spawner->maxCars = trafficCars;
 
   // Walkers: spread along each group's pavements, facing +Z where they walk.
-  for (const Json& c : data.value("crowds", Json::array())) {
+  for (const Json& c : worldkit::Objects(data, "crowds", layout)) {
     Crowd crowd;
-    const std::string holder = c.value("holder", "");
+    const std::string holder = worldkit::Get<std::string>(c, "holder", std::string(""));
     GameObject* h = GameObject::Find(holder);
     if (!h) {
       Debug::LogError(layout + ": no pedestrian group \"" + holder + "\" in the scene");
       continue;
     }
     crowd.holder = h;
-    crowd.lanesX = Floats(c.value("x", Json()));
-    const std::vector<float> zz = Floats(c.value("z", Json()));
+    crowd.lanesX = Floats(worldkit::Get<Json>(c, "x", Json()));
+    const std::vector<float> zz = Floats(worldkit::Get<Json>(c, "z", Json()));
     if (crowd.lanesX.empty() || zz.size() != 2) {
       Debug::LogError(layout + ": crowd \"" + holder + "\" needs x lanes and a [from, to] z");
       continue;

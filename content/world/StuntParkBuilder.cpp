@@ -23,11 +23,13 @@ void StuntParkBuilder::Awake() {
   World::ConstructionScope scope;
 
   if (auto g = data.find("ground"); g != data.end() && g->is_object()) {
-    worldkit::AddBox(root, {"Ground",
-                            worldkit::ReadGround(g->value("center", Json()), -0.5f, {0, -0.5f, 0}),
-                            worldkit::ReadGround(g->value("size", Json()), 1, {400, 1, 400}),
-                            {0, 0, 0},
-                            "Materials/Ground"});
+    worldkit::AddBox(
+        root,
+        {"Ground",
+         worldkit::ReadGround(worldkit::Get<Json>(*g, "center", Json()), -0.5f, {0, -0.5f, 0}),
+         worldkit::ReadGround(worldkit::Get<Json>(*g, "size", Json()), 1, {400, 1, 400}),
+         {0, 0, 0},
+         "Materials/Ground"});
     ++pieces;
   }
 
@@ -35,10 +37,11 @@ void StuntParkBuilder::Awake() {
   // rides the bank.
   if (auto b = data.find("bowl"); b != data.end() && b->is_object()) {
     GameObject* bowl = GameObject::Create("Bowl", root);
-    bowl->transform()->SetPosition(worldkit::ReadGround(b->value("center", Json()), 0, {0, 0, 0}));
+    bowl->transform()->SetPosition(
+        worldkit::ReadGround(worldkit::Get<Json>(*b, "center", Json()), 0, {0, 0, 0}));
     const float radius = ReadFloat(*b, "radius", 25), width = ReadFloat(*b, "width", 10);
     const float bank = ReadFloat(*b, "bank", 25);
-    const int n = std::max(8, b->value("segments", 24));
+    const int n = std::max(8, worldkit::Get<int>(*b, "segments", 24));
     const float chord = 2 * (radius + width) * std::sin(glm::pi<float>() / n) + 0.6f;
     worldkit::AddBox(bowl->transform(), {"Floor",
                                          {0, 0.01f, 0},
@@ -80,11 +83,12 @@ void StuntParkBuilder::Awake() {
   // The half-pipe: two quarter-circle walls facing each other across a flat bottom, along Z.
   if (auto h = data.find("halfPipe"); h != data.end() && h->is_object()) {
     GameObject* pipe = GameObject::Create("HalfPipe", root);
-    pipe->transform()->SetPosition(worldkit::ReadGround(h->value("center", Json()), 0, {0, 0, 0}));
+    pipe->transform()->SetPosition(
+        worldkit::ReadGround(worldkit::Get<Json>(*h, "center", Json()), 0, {0, 0, 0}));
     pipe->transform()->SetRotation(Euler(0, ReadFloat(*h, "yaw", 0), 0));
     const float r = ReadFloat(*h, "radius", 7), length = ReadFloat(*h, "length", 60);
     const float flat = ReadFloat(*h, "flat", 8);
-    const int n = std::max(3, h->value("segments", 7));
+    const int n = std::max(3, worldkit::Get<int>(*h, "segments", 7));
     worldkit::AddBox(pipe->transform(), {"Bottom",
                                          {0, 0.01f, 0},
                                          {flat, 0.02f, length},
@@ -114,8 +118,10 @@ void StuntParkBuilder::Awake() {
   // The drift pad: a wide smooth square with a painted ring to circle round.
   if (auto d = data.find("driftPad"); d != data.end() && d->is_object()) {
     GameObject* pad = GameObject::Create("DriftPad", root);
-    pad->transform()->SetPosition(worldkit::ReadGround(d->value("center", Json()), 0, {0, 0, 0}));
-    const Vector3 s = worldkit::ReadGround(d->value("size", Json()), 0, {100, 0, 100});
+    pad->transform()->SetPosition(
+        worldkit::ReadGround(worldkit::Get<Json>(*d, "center", Json()), 0, {0, 0, 0}));
+    const Vector3 s =
+        worldkit::ReadGround(worldkit::Get<Json>(*d, "size", Json()), 0, {100, 0, 100});
     worldkit::AddBox(pad->transform(), {"Surface",
                                         {0, 0.006f, 0},
                                         {s.x, 0.01f, s.z},
@@ -123,7 +129,7 @@ void StuntParkBuilder::Awake() {
                                         "Materials/Asphalt",
                                         "Cube",
                                         false});
-    const int cones = d->value("cones", 16);
+    const int cones = worldkit::Get<int>(*d, "cones", 16);
     const float ring = 0.3f * std::min(s.x, s.z);
     for (int i = 0; i < cones; ++i) {
       const float a = glm::two_pi<float>() * i / cones;

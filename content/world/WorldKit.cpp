@@ -79,6 +79,24 @@ float ReadFloat(const Json& j, const char* key, float fallback) {
   return it != j.end() && it->is_number() ? it->get<float>() : fallback;
 }
 
+std::vector<Json> Objects(const Json& j, const char* key, const std::string& file) {
+  std::vector<Json> out;
+  if (!j.is_object()) return out;
+  auto it = j.find(key);
+  if (it == j.end()) return out;
+  if (!it->is_array()) {
+    Debug::LogError(file + ": \"" + key + "\" is not a list");
+    return out;
+  }
+  for (const Json& e : *it) {
+    if (e.is_object())
+      out.push_back(e);
+    else
+      Debug::LogError(file + ": an entry of \"" + key + "\" is not an object");
+  }
+  return out;
+}
+
 float Scatter(int i, int salt) {
   uint32_t h = static_cast<uint32_t>(i) * 2654435761u ^ static_cast<uint32_t>(salt) * 40503u;
   h ^= h >> 15;
@@ -88,39 +106,39 @@ float Scatter(int i, int salt) {
 }
 
 void BuildPieces(Transform* parent, const Json& layout, const std::string& file) {
-  if (auto it = layout.find("boxes"); it != layout.end() && it->is_array()) {
+  {
     int n = 0;
-    for (const Json& e : *it) {
+    for (const Json& e : Objects(layout, "boxes", file)) {
       ++n;
-      if (!e.is_object() || !e.contains("center") || !e.contains("size")) {
+      if (!e.contains("center") || !e.contains("size")) {
         Debug::LogError(file + ": box " + std::to_string(n) + " needs a centre and a size");
         continue;
       }
       WorldBox b;
-      b.name = e.value("name", "Box" + std::to_string(n));
+      b.name = Get<std::string>(e, "name", std::string("Box" + std::to_string(n)));
       b.center = ReadVec3(e["center"], b.center);
       b.size = ReadVec3(e["size"], b.size);
-      b.euler = ReadVec3(e.value("rotation", Json()), b.euler);
-      b.material = e.value("material", b.material);
-      b.mesh = e.value("mesh", b.mesh);
-      b.solid = e.value("solid", true);
-      b.layer = e.value("layer", 0);
-      b.tag = e.value("tag", "");
+      b.euler = ReadVec3(Get<Json>(e, "rotation", Json()), b.euler);
+      b.material = Get<std::string>(e, "material", b.material);
+      b.mesh = Get<std::string>(e, "mesh", b.mesh);
+      b.solid = Get<bool>(e, "solid", true);
+      b.layer = Get<int>(e, "layer", 0);
+      b.tag = Get<std::string>(e, "tag", std::string(""));
       AddBox(parent, b);
     }
   }
-  if (auto it = layout.find("ramps"); it != layout.end() && it->is_array()) {
+  {
     int n = 0;
-    for (const Json& e : *it) {
+    for (const Json& e : Objects(layout, "ramps", file)) {
       ++n;
-      if (!e.is_object() || !e.contains("foot")) {
+      if (!e.contains("foot")) {
         Debug::LogError(file + ": ramp " + std::to_string(n) + " needs a foot");
         continue;
       }
-      AddRamp(parent, e.value("name", "Ramp" + std::to_string(n)),
+      AddRamp(parent, Get<std::string>(e, "name", std::string("Ramp" + std::to_string(n))),
               ReadGround(e["foot"], 0, {0, 0, 0}), ReadFloat(e, "yaw", 0),
               ReadFloat(e, "length", 10), ReadFloat(e, "rise", 2), ReadFloat(e, "width", 6),
-              e.value("material", std::string("Materials/Ramp")));
+              Get<std::string>(e, "material", std::string("Materials/Ramp")));
     }
   }
 }

@@ -1,7 +1,9 @@
 #pragma once
 #include <nlohmann/json.hpp>
 #include <string>
+#include <type_traits>
 #include <utility>
+#include <vector>
 
 #include "engine/math/MathTypes.h"
 
@@ -54,6 +56,27 @@ Vector3 ReadVec3(const Json& j, Vector3 fallback);
 // [x, z] on the ground, at height y.
 Vector3 ReadGround(const Json& j, float y, Vector3 fallback);
 float ReadFloat(const Json& j, const char* key, float fallback);
+// A member of the kind asked for, else the fallback (a layout with a number where a name belongs
+// still builds).
+template <class T>
+T Get(const Json& j, const char* key, T fallback) {
+  if (!j.is_object()) return fallback;
+  auto it = j.find(key);
+  if (it == j.end()) return fallback;
+  if constexpr (std::is_same_v<T, Json>)
+    return *it;
+  else if constexpr (std::is_same_v<T, bool>)
+    return it->is_boolean() ? it->get<bool>() : fallback;
+  else if constexpr (std::is_same_v<T, std::string>)
+    return it->is_string() ? it->get<std::string>() : fallback;
+  else if constexpr (std::is_integral_v<T>)
+    return it->is_number_integer() ? it->get<T>() : fallback;
+  else
+    return it->is_number() ? it->get<T>() : fallback;
+}
+// The objects of the list `key` of `j`; anything else in the list (or a key that is not a list)
+// gives one log line and is left out.
+std::vector<Json> Objects(const Json& j, const char* key, const std::string& file);
 
 // A stable pseudo-random 0..1 from an index, so layouts look varied yet build the same each load.
 float Scatter(int i, int salt);
