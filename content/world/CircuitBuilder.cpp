@@ -25,6 +25,8 @@ void CircuitBuilder::Reflect(Reflector<CircuitBuilder>& r) {
 }
 
 void CircuitBuilder::Awake() {
+  pieces = 0;  // counts of this build only (a dumped scene carries the last ones)
+  lapLength = 0;
   const Json data = LoadContentData(layout);
   Transform* root = transform;
   World::ConstructionScope scope;

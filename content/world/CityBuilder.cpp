@@ -97,6 +97,9 @@ void CityBuilder::Reflect(Reflector<CityBuilder>& r) {
 }
 
 void CityBuilder::Awake() {
+  // Counts of what this build made (a dumped scene carries the last ones).
+  pieces = 0;
+  walkers = 0;
   const Json data = LoadContentData(layout);
   Transform* root = transform;
   World::ConstructionScope scope;  // every piece whole before anything wakes

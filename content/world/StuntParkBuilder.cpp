@@ -18,6 +18,7 @@ void StuntParkBuilder::Reflect(Reflector<StuntParkBuilder>& r) {
 }
 
 void StuntParkBuilder::Awake() {
+  pieces = 0;  // counts of this build only (a dumped scene carries the last ones)
   const Json data = LoadContentData(layout);
   Transform* root = transform;
   World::ConstructionScope scope;
