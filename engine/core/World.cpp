@@ -139,7 +139,13 @@ World::~World() {
     g_current = below_;
     Time::Install(belowTime_);
   } else {
-    Debug::LogError("A world ended while a newer one is still alive");
+    // Ended under a newer world: that one will hand its time back to the world below this one.
+    for (World* w = g_current; w; w = w->below_)
+      if (w->below_ == this) {
+        w->below_ = below_;
+        w->belowTime_ = belowTime_;
+        break;
+      }
   }
 }
 

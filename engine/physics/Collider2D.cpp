@@ -34,7 +34,10 @@ bool Separated(const Vector2* a, int na, const Vector2* b, int nb) {
 }
 }  // namespace
 
-void Collider2D::Reflect(Reflector<Collider2D>& r) { TV_FIELD(r, isTrigger); }
+void Collider2D::Reflect(Reflector<Collider2D>& r) {
+  TV_FIELD(r, isTrigger);
+  TV_FIELD(r, offset);
+}
 
 Vector2 Collider2D::worldCenter() const {
   const Vector3 s = transform->lossyScale();
@@ -80,7 +83,7 @@ int CircleCollider2D::Polygon(Vector2* out, int max) const {
   return n;
 }
 
-void BoxCollider2D::Reflect(Reflector<BoxCollider2D>&) {}
+void BoxCollider2D::Reflect(Reflector<BoxCollider2D>& r) { TV_FIELD(r, size); }
 
 bool BoxCollider2D::OverlapPoint(const Vector2& p) const {
   const Vector3 local = glm::inverse(transform->rotation()) *

@@ -16,6 +16,8 @@ void TweenPlayer::Reflect(Reflector<TweenPlayer>& r) {
   TV_FIELD(r, loops);
   TV_FIELD(r, ignoreTimeScale);
   TV_FIELD(r, playOnStart);
+  TV_FIELD(r, from);
+  TV_FIELD(r, to);
   r.Property("isPlaying", &TweenPlayer::isPlaying);
   r.Property("isPaused", &TweenPlayer::isPaused);
   TV_OP(r, Play);

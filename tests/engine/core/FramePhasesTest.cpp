@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -110,6 +111,21 @@ TEST(FramePhases, a_world_made_over_another_leaves_the_first_ones_time_alone) {
   EXPECT_EQ(Time::timeScale, 0.5f);
   tw.StepFrames(1);
   EXPECT_EQ(Time::frameCount, frames + 1);
+}
+
+TEST(FramePhases, a_middle_world_ending_first_still_hands_the_time_back_to_the_bottom_one) {
+  test::TestWorld tw;
+  Time::timeScale = 0.5f;
+  World* bottom = &tw.world();
+  ManualClock clock;
+  auto middle = std::make_unique<World>(&clock);
+  Time::timeScale = 2.0f;
+  auto top = std::make_unique<World>(&clock);
+  middle.reset();
+  EXPECT_EQ(World::TryCurrent(), top.get());
+  top.reset();
+  EXPECT_EQ(World::TryCurrent(), bottom);
+  EXPECT_EQ(Time::timeScale, 0.5f);
 }
 
 }  // namespace

@@ -29,8 +29,10 @@
 #include "engine/scene/AssetTypes.h"
 #include "engine/time/Time.h"
 #include "engine/ui/UIInput.h"
+#include "game/gameplay/LoadScene.h"
 #include "platform/ads/AdSimulator.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/analytics/Attribution.h"
 #include "platform/analytics/MemoryAnalyticsSink.h"
 #include "platform/device/OsBridge.h"
 #include "platform/securestore/SecureStore.h"
@@ -119,6 +121,8 @@ std::vector<Row> Rows(const fs::path& dir, const fs::path& sprites) {
          LoadAssetFolder(sprites);
        },
        [] { return !AssetTypes::Known("Sprite") || !AssetTypes::Exists("Sprite", "ui/wheel"); }},
+      {"LoadScene::SceneName", StaticScope::World, [] { LoadScene::SetSceneName("Garage"); },
+       [] { return LoadScene::SceneName.empty(); }},
       {"MediationSdk", StaticScope::World,
        [] { MediationSdk::Get().Load(MediationSdk::Format::Rewarded, "r"); },
        [] { return MediationSdk::Get().loadRequests(MediationSdk::Format::Rewarded) == 0; }},
@@ -146,8 +150,16 @@ std::vector<Row> Rows(const fs::path& dir, const fs::path& sprites) {
       {"AdSimulator", StaticScope::Host,
        [] { AdSimulator::Get().settings.rewarded = RewardedOutcome::Fail; },
        [] { return AdSimulator::Get().settings.rewarded == RewardedOutcome::Complete; }},
-      {"Analytics::memory", StaticScope::Host, [] { Analytics::LogEvent("level_start"); },
-       [] { return Analytics::memory().Count("level_start") == 0; }},
+      {"Analytics::state", StaticScope::Host,
+       [] {
+         Analytics::LogEvent("level_start");
+         Analytics::SetAnalyticsCollectionEnabled(false);
+       },
+       [] {
+         return Analytics::memory().Count("level_start") == 0 && Analytics::collectionEnabled();
+       }},
+      {"Attribution::state", StaticScope::Host, [] { Attribution::PreInit("0123456789abcdef"); },
+       [] { return Attribution::preInitKeys().empty(); }},
       {"OsBridge", StaticScope::Host, [] { OsBridge::Get().CallStatic("Bridge", "hello"); },
        [] { return OsBridge::Get().staticCalls().empty(); }},
   };

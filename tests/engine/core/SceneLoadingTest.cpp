@@ -115,5 +115,31 @@ TEST_F(SceneTest, persistent_objects_survive_a_single_load) {
   EXPECT_EQ(GameObject::Find("keeper"), keeper);
 }
 
+TEST_F(SceneTest, a_root_object_moves_to_another_loaded_scene_and_goes_with_it) {
+  tw.LoadScene("A");
+  SceneManager::LoadSceneAsync("B", LoadSceneMode::Additive);
+  tw.StepFrames(6);
+  Scene* b = SceneManager::GetSceneByName("B");
+  ASSERT_TRUE(b);
+  GameObject* go = GameObject::Create("mover");
+  GameObject* child = GameObject::Create("child", go->transform());
+  ASSERT_EQ(go->scene(), SceneManager::GetSceneByName("A"));
+  EXPECT_TRUE(SceneManager::MoveGameObjectToScene(go, b));
+  EXPECT_EQ(go->scene(), b);
+  EXPECT_EQ(child->scene(), b);
+
+  // A child, or a scene that is not loaded: one error each, nothing moves.
+  const int errors = tw.logs().ErrorCount();
+  EXPECT_FALSE(SceneManager::MoveGameObjectToScene(child, SceneManager::GetSceneByName("A")));
+  Scene unloaded("Nowhere", -1, 999);
+  EXPECT_FALSE(SceneManager::MoveGameObjectToScene(go, &unloaded));
+  EXPECT_EQ(tw.logs().ErrorCount(), errors + 2);
+  EXPECT_EQ(go->scene(), b);
+
+  SceneManager::UnloadSceneAsync("B");
+  tw.StepFrames(1);
+  EXPECT_EQ(GameObject::Find("mover"), nullptr);
+}
+
 }  // namespace
 }  // namespace tv
