@@ -33,7 +33,7 @@ bool Brick(int r, int g, int b) { return r > 90 && r < 200 && r > g * 1.5 && r >
 bool Orange(int r, int g, int b) { return r > 180 && g > 90 && g < 190 && b < 90; }
 bool Green(int r, int g, int b) { return g > 70 && g > r * 1.4 && g > b * 1.4; }
 bool CarRed(int r, int g, int b) { return r > 90 && r > 2 * g && r > 2 * b; }
-bool Sky(int r, int g, int b) { return b > 150 && b > r + 40; }
+bool Sky(int r, int, int b) { return b > 150 && b > r + 40; }
 
 class GameplaySceneWindowTest : public ::testing::Test {
  protected:
