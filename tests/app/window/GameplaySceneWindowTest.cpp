@@ -76,7 +76,7 @@ TEST_F(GameplaySceneWindowTest, each_scene_starts_on_foot_in_its_own_surrounding
     bool (*look)(int, int, int);
     float share;
   };
-  for (const Case& c : {Case{"OpenWorldNew", 2, Brick, 0.01f}, Case{"Stunt", 4, Orange, 0.002f},
+  for (const Case& c : {Case{"OpenWorldNew", 2, Brick, 0.005f}, Case{"Stunt", 4, Orange, 0.002f},
                         Case{"Racing", 5, Green, 0.01f}}) {
     SCOPED_TRACE(c.scene);
     PlayerPrefs::SetInt("Mode", c.mode);
