@@ -119,6 +119,7 @@ struct BareScene {
     auto rc = std::make_unique<physics_detail::SkipSelfRaycaster>(&world, body.get(),
                                                                   &physics_detail::RayTest);
     auto v = std::make_unique<btRaycastVehicle>(tuning, body.get(), rc.get());
+    rc->Bind(v.get());
     v->setCoordinateSystem(0, 1, 2);
     for (int w = 0; w < 4; ++w) {
       const btVector3 cp((w % 2 ? 0.8f : -0.8f), 0.23f, (w < 2 ? 1.3f : -1.35f));
