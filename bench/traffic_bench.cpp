@@ -1,6 +1,6 @@
 // Cost per traffic car of a whole fixed step (scripts, wheels, physics) at 10 and at 200 cars, at
-// the same density: lanes 12 m apart, ten cars a lane 30 m apart, so each car sees the same
-// neighbourhood whatever the count. Every repetition builds its scene afresh, warms it 50 steps and
+// the same density: ten cars a lane 30 m apart, the lanes 100 m apart (farther than a car looks),
+// so each car has the same neighbourhood whatever the count. Every repetition builds its scene afresh, warms it 50 steps and
 // measures the next kSteps, so both counts time the same stretch of the same drive; the ratio of
 // the per-car medians is the figure (target: 200 cars within 10 % of 10 cars).
 #include <benchmark/benchmark.h>
@@ -33,7 +33,7 @@ struct TrafficScene {
     g->AddComponent<BoxCollider>()->SetSize({4000, 1, 4000});
     const int lanes = (cars + kPerLane - 1) / kPerLane;
     for (int l = 0; l < lanes; ++l) {
-      const float x = -120.0f + 12.0f * static_cast<float>(l);
+      const float x = -1000.0f + 100.0f * static_cast<float>(l);
       GameObject* lo = GameObject::Create("Lane");
       auto* lane = lo->AddComponent<TrafficLane>();
       lane->speedLimit = 50;

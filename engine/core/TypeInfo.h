@@ -14,6 +14,8 @@ namespace tv {
 class Object;
 class GameObject;
 class Component;
+class Collider;
+struct Collision;
 class Routine;
 
 struct FieldInfo {
@@ -75,6 +77,9 @@ class ClassInfo {
 
   // Which per-frame hooks the class overrides; the world dispatches only to those.
   bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
+  // Which trigger and collision callbacks it overrides; physics delivers only to those.
+  bool hasTriggerEnter = false, hasTriggerStay = false, hasTriggerExit = false;
+  bool hasCollisionEnter = false, hasCollisionStay = false, hasCollisionExit = false;
 
  private:
   std::string name_;
@@ -121,6 +126,32 @@ const ClassInfo& TypeOf() {
     ci->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
     ci->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
     ci->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  }
+  if constexpr (std::is_base_of_v<Component, T>) {
+    // A callback the registry cannot see (not public) counts as handled.
+    auto overrides = [](auto member, auto base) {
+      return !std::is_same_v<decltype(member), decltype(base)>;
+    };
+    using TriggerHook = void (Component::*)(Collider*);
+    using CollisionHook = void (Component::*)(const Collision&);
+    ci->hasTriggerEnter = true;
+    ci->hasTriggerStay = true;
+    ci->hasTriggerExit = true;
+    ci->hasCollisionEnter = true;
+    ci->hasCollisionStay = true;
+    ci->hasCollisionExit = true;
+    if constexpr (requires { &T::OnTriggerEnter; })
+      ci->hasTriggerEnter = overrides(&T::OnTriggerEnter, TriggerHook{});
+    if constexpr (requires { &T::OnTriggerStay; })
+      ci->hasTriggerStay = overrides(&T::OnTriggerStay, TriggerHook{});
+    if constexpr (requires { &T::OnTriggerExit; })
+      ci->hasTriggerExit = overrides(&T::OnTriggerExit, TriggerHook{});
+    if constexpr (requires { &T::OnCollisionEnter; })
+      ci->hasCollisionEnter = overrides(&T::OnCollisionEnter, CollisionHook{});
+    if constexpr (requires { &T::OnCollisionStay; })
+      ci->hasCollisionStay = overrides(&T::OnCollisionStay, CollisionHook{});
+    if constexpr (requires { &T::OnCollisionExit; })
+      ci->hasCollisionExit = overrides(&T::OnCollisionExit, CollisionHook{});
   }
   if constexpr (std::is_base_of_v<Component, T>) {
     ci->isComponent = true;
