@@ -42,6 +42,7 @@ struct Args {
   bool check = false;
   std::string dump;
   std::string schema;
+  bool offlineOk = false;
 };
 
 std::string Status(HeadlessRunner& r) {
@@ -110,6 +111,7 @@ int RunGame(const Args& a, std::ostream& out) {
   const uint32_t seed = a.seed ? *a.seed : a.headless ? 0u : std::random_device{}();
   HeadlessRunner runner(a.fps, seed, {}, dir);
   runner.device().launchBrowser = !a.headless;
+  runner.device().offlineOk = a.offlineOk;
   runner.SetRealWallClock(!a.headless);
   runner.StartWorld();
   if (!a.scene.empty()) {
@@ -175,6 +177,8 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
   cli.add_flag("--check", a.check, "load every scene and blueprint file and list their problems");
   cli.add_option("--dump", a.dump, "write the loaded scene back out as a scene file");
   cli.add_option("--schema", a.schema, "write a JSON Schema of the scene file format");
+  cli.add_flag("--offline-ok", a.offlineOk,
+               "with no network the game goes on; the connectivity gate logs instead of freezing");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -229,6 +233,7 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
   w.dataDir = a.dataDir;
   w.seed = a.seed;
   w.fps = a.fps;
+  w.offlineOk = a.offlineOk;
   std::string why;
   const int code = RunWindowedGame(w, out, why);
   if (code != kNoWindow) return code;
