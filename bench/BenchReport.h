@@ -68,7 +68,9 @@ class MedianReporter : public benchmark::ConsoleReporter {
 // One line of the table. A figure whose inputs did not run is left out.
 inline void Figure(const char* name, double value, const char* unit, const char* target = "-") {
   if (!(value > 0) && !(value < 0)) return;
-  std::printf("@ %s | %.3f | %s | %s\n", name, value, unit, target);
+  std::printf(
+      value >= 1000 || value <= -1000 ? "@ %s | %.0f | %s | %s\n" : "@ %s | %.4g | %s | %s\n", name,
+      value, unit, target);
 }
 inline void Ratio(const char* name, double num, double den, const char* target = "-") {
   if (num > 0 && den > 0) Figure(name, num / den, "x", target);

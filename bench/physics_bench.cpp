@@ -223,10 +223,11 @@ class Walker : public MonoBehaviour {
   static void Reflect(Reflector<Walker>&) {}
   int index = 0;
   int step = 0;
+  Rigidbody* rb = nullptr;
+  void Start() override { rb = GetComponent<Rigidbody>(); }  // once, not every step
   void FixedUpdate() override {
     ++step;
     const float a = 0.06f * static_cast<float>(step) + static_cast<float>(index);
-    auto* rb = GetComponent<Rigidbody>();
     rb->MovePosition(WalkerAt(index) + Vector3(std::cos(a), 0, std::sin(a)) * 1.5f);
     rb->MoveRotation(Euler(0, glm::degrees(a), 0));
   }
