@@ -237,7 +237,9 @@ class RayShooter : public MonoBehaviour {
   TV_CLASS(RayShooter, MonoBehaviour)
  public:
   static void Reflect(Reflector<RayShooter>&) {}
+  static inline long fixedSteps = 0;  // every fixed step of the engine scene, warm-up included
   void FixedUpdate() override {
+    ++fixedSteps;
     for (int i = 0; i < kRays; ++i) {
       const Vector3 f = RayFrom(i);
       RaycastHit hit;
@@ -359,6 +361,7 @@ int main(int argc, char** argv) {
   tv::bench::MedianReporter r;
   if (tv::bench::RunAll(argc, argv, r) != 0) return 1;
   std::printf("steps measured: bare %ld, engine %ld\n", tv::g_bareSteps, tv::g_engineSteps);
+  std::printf("engine fixed steps run, warm-up included: %ld\n", tv::RayShooter::fixedSteps);
   const double bare = r.Ns("BM_BareBulletStep"), engine = r.Ns("BM_EngineFixedStep");
   tv::bench::Figure("physics: bare Bullet step", bare / 1e3, "us");
   tv::bench::Figure("physics: engine layer step", engine / 1e3, "us");
