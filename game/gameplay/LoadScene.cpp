@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/GameObject.h"
 #include "engine/core/Statics.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Image.h"
@@ -24,11 +25,28 @@ void LoadScene::Reflect(Reflector<LoadScene>& r) {
   TV_OP(r, ContinueLoadScene);
 }
 
-void LoadScene::Start() { StartCoroutine(Load()); }
+void LoadScene::Start() {
+  started_ = true;
+  Begin();
+}
+
+// A canvas closed after a failed move starts over when it is shown again.
+void LoadScene::OnEnable() {
+  if (started_) Begin();
+}
+
+void LoadScene::Begin() {
+  asyncLoad = SceneManager::LoadSceneAsync(SceneName);  // an unknown name logs its own error
+  if (asyncLoad->buildIndex < 0) {
+    if (loadingslider) loadingslider->SetFillAmount(0);
+    gameObject->SetActive(false);
+    return;
+  }
+  asyncLoad->allowSceneActivation = false;
+  StartCoroutine(Load());
+}
 
 Routine LoadScene::Load() {
-  asyncLoad = SceneManager::LoadSceneAsync(SceneName);
-  asyncLoad->allowSceneActivation = false;
   while (!asyncLoad->isDone) {
     const float p = asyncLoad->progress;
     if (loadingslider) loadingslider->SetFillAmount(std::clamp(p / 0.9f, 0.0f, 1.0f));

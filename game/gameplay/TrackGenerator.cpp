@@ -5,6 +5,7 @@
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
 #include "engine/io/Random.h"
+#include "platform/vehicle/CarController.h"
 
 namespace tv {
 
@@ -39,6 +40,9 @@ void TrackGenerator::Update() {
     started_ = true;
     for (int i = 0; i < tracksOnScreen; ++i) SpawnTrack(-1);
   }
+  // The career's car is spawned at run time; without a scene-set target the generator follows it.
+  if (!playerTransform)
+    if (CarController* car = CarController::ActivePlayerVehicle()) playerTransform = car->transform;
   if (!playerTransform) return;
   if (playerTransform->position().z - safeZone > spawnZ - trackLength * tracksOnScreen) {
     SpawnTrack(-1);

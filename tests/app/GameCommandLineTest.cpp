@@ -49,7 +49,9 @@ TEST_F(GameCommandLineTest, every_scene_of_the_build_list_runs_headless_for_n_fr
     const CliRun r = Tarvolo({"--headless", "--scene", scene, "--frames", "30"});
     EXPECT_EQ(r.code, 0) << r.out;
     EXPECT_NE(r.out.find("ran 30 frames"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("scene " + scene + ","), std::string::npos) << r.out;
+    // The intro leads on to the garage by itself within these frames.
+    const std::string shown = scene == "MainMenu" ? "Garage" : scene;
+    EXPECT_NE(r.out.find("scene " + shown + ","), std::string::npos) << r.out;
   }
 }
 

@@ -197,7 +197,7 @@ TEST_F(WindowTest, a_career_level_shows_the_chosen_car_on_its_road) {
   PlayerPrefs::SetInt("Mode", 1);  // the career, first level
   PlayerPrefs::SetInt("levelNo", 0);
   ASSERT_TRUE(runner->LoadScene("MainGameScene"));
-  Seconds(1);
+  Seconds(3);  // past the start-of-level sweep: the car camera's view from behind
   const Picture p = Shot();
   EXPECT_GT(p.Spread(), 20.0f);
   EXPECT_GT(p.Detail(0, 0, p.w, p.h), 0.005f);
