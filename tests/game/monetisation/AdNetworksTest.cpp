@@ -214,7 +214,7 @@ TEST_F(AdNetworksTest, soak_rewards_equal_completed_videos_and_nothing_piles_up)
   Make();
   Settle();
   int paid = 0, completed = 0, offMain = 0;
-  for (int i = 0; i < 2000; ++i) {
+  for (int i = 0; i < 10000; ++i) {
     const int roll = Random::Range(0, 4);
     const RewardedOutcome o = roll == 0   ? RewardedOutcome::Close
                               : roll == 1 ? RewardedOutcome::Fail
@@ -230,7 +230,7 @@ TEST_F(AdNetworksTest, soak_rewards_equal_completed_videos_and_nothing_piles_up)
   }
   tw.StepSeconds(1);
   EXPECT_EQ(paid, completed);
-  EXPECT_GT(completed, 500);
+  EXPECT_GT(completed, 2500);
   EXPECT_EQ(offMain, 0);
   EXPECT_EQ(AdMainThread::pendingCount(), 0);
 }
