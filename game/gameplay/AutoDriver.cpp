@@ -145,11 +145,25 @@ void AutoDriver::Update() {
   if (corner && !drifting && kmh > 45 && slideTimer_ <= 0) slideTimer_ = 0.35f;
   slideTimer_ -= Time::deltaTime;
 
+  // Stuck against a wall: back off with the wheel the other way, then go again.
+  if (reverseTimer_ > 0) {
+    reverseTimer_ -= Time::deltaTime;
+    car->gasInput = car->handbrakeInput = 0;
+    car->brakeInput = 1;
+    car->steerInput = error > 0 ? -1.f : 1.f;
+    return;
+  }
+  stuckTimer_ = kmh < 3 ? stuckTimer_ + Time::deltaTime : 0;
+  if (stuckTimer_ > 1.5f) {
+    stuckTimer_ = 0;
+    reverseTimer_ = 1.5f;
+  }
+
   car->steerInput = SteerFor(error, slide, drifting);
   car->handbrakeInput = slideTimer_ > 0 ? 1.f : 0.f;
   if (slideTimer_ > 0) car->steerInput = bend > 0 ? 1.f : -1.f;  // throw the tail out
   car->brakeInput = braking && !drifting ? 1.f : 0.f;
-  car->gasInput = car->brakeInput > 0 ? 0.f : (drifting ? 0.8f : (kmh < wanted ? 1.f : 0.f));
+  car->gasInput = car->brakeInput > 0 ? 0.f : (drifting ? 1.f : (kmh < wanted ? 1.f : 0.f));
 }
 
 }  // namespace tv

@@ -42,6 +42,8 @@ class AutoDriver : public MonoBehaviour {
   float TurnAhead(int segment, const Vector3& from, float within, float& distance) const;
   int segment_ = 0;
   float slideTimer_ = 0;
+  float stuckTimer_ = 0;
+  float reverseTimer_ = 0;
 };
 
 }  // namespace tv
