@@ -23,8 +23,10 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/driving/HealthManager.h"
+#include "game/gameplay/AutoAdWithSpin.h"
 #include "game/gameplay/AutoDriver.h"
 #include "game/gameplay/MiniGameController.h"
 #include "game/gameplay/ScoreManager.h"
@@ -195,6 +197,12 @@ int RunDemo(const Args& a, std::ostream& out, bool paced) {
       std::this_thread::sleep_until(next);
     }
     CarController* car = CarController::ActivePlayerVehicle();
+    // The free-cash offer freezes the car every so often; a player closes it and drives on.
+    if (AutoAdWithSpin* spin = AutoAdWithSpin::instance.get())
+      if (spin->FreeCashPanel && spin->FreeCashPanel->activeInHierarchy())
+        if (Transform* close = spin->FreeCashPanel->transform()->Find("Close"))
+          if (auto* button = close->gameObject->GetComponent<Button>(); button && button->Click())
+            out << "demo: closed the free-cash offer\n";
     if ((i + 1) % a.fps == 0) {
       const ScoreManager* score = ScoreManager::instance.get();
       const HealthManager* health = HealthManager::Instance.get();
