@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/io/Debug.h"
@@ -35,6 +37,7 @@ void AutoDriver::Reflect(Reflector<AutoDriver>& r) {
   TV_FIELD(r, cornerSpeed);
   TV_FIELD(r, lookAhead);
   TV_FIELD(r, driftMinTurn);
+  TV_FIELD(r, driftAngle);
   TV_OP(r, StartDriving);
   TV_OP(r, StopDriving);
 }
@@ -104,8 +107,9 @@ float AutoDriver::TurnAhead(int segment, const Vector3& from, float within, floa
 }
 
 float AutoDriver::SteerFor(float headingError, float slideAngle, bool drifting) {
-  // In a slide the wheel points where the car travels (counter-steer) plus the correction.
-  const float s = drifting ? -slideAngle / 30.f + headingError / 25.f : headingError / 20.f;
+  // The front wheels point at the aim; in a slide that is the counter-steer (the nose is turned
+  // away from the travel), and the slide angle the car is asked to hold adds to it.
+  const float s = drifting ? headingError / 15.f + slideAngle / 30.f : headingError / 20.f;
   return std::clamp(s, -1.f, 1.f);
 }
 
@@ -121,7 +125,7 @@ void AutoDriver::Update() {
   if (Rigidbody* rb = car->rigid()) vel = rb->velocity();
   const bool moving = std::hypot(vel.x, vel.z) > 2;
   // Signed angle from where the nose points to where the car goes (+: travelling to its right).
-  const float slide = moving ? Wrap(YawOf(vel.x, vel.z) - heading) : 0;
+  const float slide = moving ? car->slideAngle() : 0;
 
   if (Waypoints.size() < 2) {
     car->gasInput = kmh < topSpeed ? 1.f : 0.f;
@@ -141,9 +145,12 @@ void AutoDriver::Update() {
   const bool braking = v > vw && need > bendAt - 5;
 
   const bool drifting = std::abs(slide) > 8;
-  const bool corner = std::abs(bend) >= driftMinTurn && bendAt < 8 + kmh * 0.08f;
-  if (corner && !drifting && kmh > 45 && slideTimer_ <= 0) slideTimer_ = 0.35f;
+  // In or just before a real corner the car is thrown sideways and held at a steep angle, which
+  // is what the drift counter pays for (fast and well past 30 degrees).
+  const bool corner = std::abs(bend) >= driftMinTurn && bendAt < 10 + kmh * 0.1f;
+  if (corner && !drifting && kmh > 60 && slideTimer_ <= 0) slideTimer_ = 0.3f;
   slideTimer_ -= Time::deltaTime;
+  const float hold = corner ? (bend > 0 ? -driftAngle : driftAngle) : 0;
 
   // Stuck against a wall: back off with the wheel the other way, then go again.
   if (reverseTimer_ > 0) {
@@ -159,11 +166,22 @@ void AutoDriver::Update() {
     reverseTimer_ = 1.5f;
   }
 
-  car->steerInput = SteerFor(error, slide, drifting);
-  car->handbrakeInput = slideTimer_ > 0 ? 1.f : 0.f;
+  if (drifting && corner) {
+    car->steerInput = SteerFor(error, slide - hold, true);
+  } else {
+    car->steerInput = SteerFor(error, slide, drifting);
+  }
+  const bool shallow = false;
+  car->handbrakeInput = slideTimer_ > 0 || shallow ? 1.f : 0.f;
   if (slideTimer_ > 0) car->steerInput = bend > 0 ? 1.f : -1.f;  // throw the tail out
   car->brakeInput = braking && !drifting ? 1.f : 0.f;
   car->gasInput = car->brakeInput > 0 ? 0.f : (drifting ? 1.f : (kmh < wanted ? 1.f : 0.f));
+  if (std::getenv("TV_TRACE"))
+    std::fprintf(stderr,
+                 "T %.2f seg %d pos %.1f %.1f kmh %.0f slide %.0f err %.0f bend %.0f at %.0f st "
+                 "%.2f hb %.0f br %.0f\n",
+                 Time::time, segment_, pos.x, pos.z, kmh, slide, error, bend, bendAt,
+                 car->steerInput, car->handbrakeInput, car->brakeInput);
 }
 
 }  // namespace tv

@@ -24,9 +24,10 @@ class AutoDriver : public MonoBehaviour {
   std::vector<Vector3> Waypoints;  // world centre line, start to end
   bool driving = false;
   float topSpeed = 150;     // km/h on straights
-  float cornerSpeed = 75;   // km/h into a right-angle corner
+  float cornerSpeed = 100;  // km/h into a right-angle corner
   float lookAhead = 10;     // m, plus a little per km/h
   float driftMinTurn = 25;  // degrees of corner worth a slide
+  float driftAngle = 40;    // degrees of slide held through a corner
 
   void StartDriving();
   void StopDriving();

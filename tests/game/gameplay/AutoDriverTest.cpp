@@ -14,15 +14,16 @@
 namespace tv {
 namespace {
 
-TEST(AutoDriverSteer, turns_towards_the_line_and_counter_steers_a_slide) {
+TEST(AutoDriverSteer, turns_towards_the_line_and_into_the_travel_of_a_slide) {
   struct Case {
     float error, slide;
     bool drifting;
     float steer;
   };
   for (Case c : {Case{0, 0, false, 0}, Case{10, 0, false, 0.5f}, Case{-40, 0, false, -1},
-                 // Sliding with the tail out to the left (travel to the car's right): wheel right.
-                 Case{0, -15, true, 0.5f}, Case{0, 15, true, -0.5f}, Case{0, -60, true, 1}}) {
+                 // Sliding with the travel to the car's right: the wheel turns right, towards it.
+                 Case{0, 15, true, 0.5f}, Case{0, -15, true, -0.5f}, Case{15, -15, true, 0.5f},
+                 Case{0, 60, true, 1}}) {
     EXPECT_FLOAT_EQ(AutoDriver::SteerFor(c.error, c.slide, c.drifting), c.steer)
         << c.error << " " << c.slide;
   }
