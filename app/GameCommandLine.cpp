@@ -54,6 +54,7 @@ struct Args {
   std::string schema;
   bool demo = false;
   int level = 1;
+  bool offlineOk = false;
 };
 
 std::string Status(HeadlessRunner& r) {
@@ -122,6 +123,7 @@ int RunGame(const Args& a, std::ostream& out) {
   const uint32_t seed = a.seed ? *a.seed : a.headless ? 0u : std::random_device{}();
   HeadlessRunner runner(a.fps, seed, {}, dir);
   runner.device().launchBrowser = !a.headless;
+  runner.device().offlineOk = a.offlineOk;
   runner.SetRealWallClock(!a.headless);
   runner.StartWorld();
   if (!a.scene.empty()) {
@@ -172,6 +174,7 @@ int RunDemo(const Args& a, std::ostream& out, bool paced) {
       a.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.dataDir));
   HeadlessRunner runner(a.fps, a.seed.value_or(0), {}, dir);
   runner.device().launchBrowser = false;
+  runner.device().offlineOk = a.offlineOk;
   runner.StartWorld();
   // What the garage leaves behind when a career level is picked.
   PlayerPrefs::SetInt("Mode", 1);
@@ -264,6 +267,8 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
   cli.add_option("--schema", a.schema, "write a JSON Schema of the scene file format");
   cli.add_flag("--demo", a.demo, "watch the autopilot drive a career level");
   cli.add_option("--level", a.level, "career level of --demo")->check(CLI::Range(1, 10));
+  cli.add_flag("--offline-ok", a.offlineOk,
+               "with no network the game goes on; the connectivity gate logs instead of freezing");
   try {
     cli.parse(argc, argv);
   } catch (const CLI::ParseError& e) {
@@ -324,6 +329,7 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
   w.dataDir = a.dataDir;
   w.seed = a.seed;
   w.fps = a.fps;
+  w.offlineOk = a.offlineOk;
   std::string why;
   const int code = RunWindowedGame(w, out, why);
   if (code != kNoWindow) return code;

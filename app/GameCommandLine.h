@@ -10,6 +10,7 @@ namespace tv {
 //   --headless --scene NAME --dump FILE  write the loaded scene back out as a scene file
 //   --check                              list every problem of the scene and blueprint files: 1
 //   --schema FILE                        a JSON Schema of the scene file format
+//   --offline-ok                         no network: the gate logs what it would do, time runs on
 //   (no --headless)                      the game for a person in a window (--width, --height,
 //                                        --fullscreen), paced in real time, today's date;
 //                                        --script FILE plays a script in the window,

@@ -126,6 +126,10 @@ struct LineParser {
       return Count(i, 3, 3, "expect event-count NAME OP N") && Word(i, c.subject, "event name") &&
              Op(i + 1, c.cmp) && Numeric(i + 2, c.value);
     }
+    if (what == "error-count") {
+      c.kind = CKind::ErrorCount;
+      return Count(i, 2, 2, "expect error-count OP N") && Op(i, c.cmp) && Numeric(i + 1, c.value);
+    }
     if (what == "log" || what == "no-log") {
       c.kind = what == "log" ? CKind::Log : CKind::NoLog;
       return Count(i, 1, 1, "expect log|no-log \"TEXT\"") && Word(i, c.subject, "log text");

@@ -33,6 +33,7 @@ struct Condition {
     Event,
     NoEvent,
     EventCount,
+    ErrorCount,
     Log,
     NoLog,
     Scene,

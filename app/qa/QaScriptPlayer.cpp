@@ -156,8 +156,12 @@ int QaScriptPlayer::RunText(std::string_view script) {
   dataFolder_ = dir;
   Debug::SetStderr(options_.logToStderr);
   log_.clear();
+  errors_.clear();
   if (logSink_ < 0)
-    logSink_ = Debug::AddSink([this](LogLevel, std::string_view line) { log_.emplace_back(line); });
+    logSink_ = Debug::AddSink([this](LogLevel level, std::string_view line) {
+      log_.emplace_back(line);
+      if (level == LogLevel::Error) errors_.emplace_back(line);
+    });
 
   // The outside world (ad answers, analytics, OS bridge records) starts the same for every script:
   // the runner's host resets it.
@@ -476,6 +480,15 @@ QaScriptPlayer::Eval QaScriptPlayer::Evaluate(const Condition& c) {
     }
     case CKind::EventCount:
       return compare(FromNumber(Analytics::memory().Count(c.subject), false));
+    case CKind::ErrorCount: {
+      // The first error line travels with a failure, so the report says what went wrong.
+      const CompareResult cr =
+          Compare(FromNumber(static_cast<double>(errors_.size()), false), c.cmp, c.value);
+      if (!cr.error.empty()) return Eval{Eval::Error, cr.error};
+      return holds(cr.holds, errors_.empty() ? std::string("0")
+                                             : fmt::format("{} (first: \"{}\")", errors_.size(),
+                                                           errors_.front()));
+    }
     case CKind::Log:
     case CKind::NoLog: {
       std::string first;

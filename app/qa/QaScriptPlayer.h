@@ -79,6 +79,7 @@ class QaScriptPlayer {
   std::unique_ptr<HeadlessRunner> runner_;
   DriveControls drive_;
   std::vector<std::string> log_;
+  std::vector<std::string> errors_;  // error lines since the start, across restarts
   int logSink_ = -1;
   int expectations_ = 0;
   std::filesystem::path dataFolder_;

@@ -1095,6 +1095,14 @@ void GlRenderer::Render(World& world, int width, int height) {
     glActiveTexture(GL_TEXTURE0);
   }
 
+  // The screen-space layers (canvases, the developer overlay) go into the picture too, so a
+  // screenshot shows what the player saw.
+  if (overlay_) {
+    glBindFramebuffer(GL_FRAMEBUFFER, m.finalImage.fbo);
+    glViewport(0, 0, width, height);
+    overlay_(width, height);
+  }
+
   // Onto the window.
   glBindFramebuffer(GL_READ_FRAMEBUFFER, m.finalImage.fbo);
   glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);

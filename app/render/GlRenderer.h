@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -47,6 +48,9 @@ class GlRenderer {
   // The last picture, RGB rows from the top.
   std::vector<uint8_t> ReadPixels(int& width, int& height) const;
 
+  // Drawn over the finished 3D picture with its framebuffer bound (the UI back end).
+  void SetOverlay(std::function<void(int width, int height)> f) { overlay_ = std::move(f); }
+
   struct Stats {
     long frames = 0;  // pictures drawn so far
     int cameras = 0;
@@ -63,6 +67,7 @@ class GlRenderer {
  private:
   std::unique_ptr<Impl> impl_;
   Stats stats_;
+  std::function<void(int, int)> overlay_;
 };
 
 }  // namespace tv

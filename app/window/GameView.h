@@ -3,7 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "app/audio/AudioOutput.h"
+#include "app/overlay/DevOverlay.h"
+#include "app/overlay/FrameTimer.h"
 #include "app/render/GlRenderer.h"
+#include "app/ui/UiPointer.h"
+#include "app/ui/UiRenderer.h"
 #include "app/window/DesktopControls.h"
 #include "app/window/GameWindow.h"
 
@@ -13,7 +18,8 @@ class HeadlessRunner;
 
 // The window, its renderer and the desktop controls, plugged into a runner: every frame of the
 // runner's worlds is drawn (step 6 of the frame), then shown, then the window's events are read.
-// F12 saves a screenshot into the data folder's "screenshots" folder.
+// F12 saves a screenshot into the data folder's "screenshots" folder; F3 shows the developer
+// overlay. The canvases, the sound and the overlay ride on the same frame.
 class GameView {
  public:
   // Null, with the reason, when no window with a GL 3.3 context can be had.
@@ -24,6 +30,10 @@ class GameView {
 
   GameWindow& window() { return *window_; }
   GlRenderer& renderer() { return renderer_; }
+  UiRenderer& ui() { return ui_; }
+  AudioOutput& audio() { return audio_; }
+  DevOverlay& overlay() { return overlay_; }
+  const FrameTimer& timer() const { return timer_; }
   // The picture of the last frame drawn.
   bool Screenshot(const std::filesystem::path& file, std::string& why);
   // Seconds the last frame spent drawing and showing the picture.
@@ -35,6 +45,11 @@ class GameView {
 
   std::unique_ptr<GameWindow> window_;
   GlRenderer renderer_;
+  UiRenderer ui_;
+  UiPointer pointer_;
+  AudioOutput audio_;
+  DevOverlay overlay_;
+  FrameTimer timer_;
   DesktopControls controls_;
   bool playerInput_ = true;
   bool screenshotKey_ = false;

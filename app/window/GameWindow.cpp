@@ -176,7 +176,7 @@ int GameWindow::FingerFor(long long touch, long long finger, bool create) {
 
 void GameWindow::PollEvents(bool feedInput) {
   SDL_Event e;
-  while (SDL_PollEvent(&e)) HandleEvent(e, feedInput);
+  while (SDL_PollEvent(&e)) HandleEvent(e, feedInput && !(observer_ && observer_(e)));
   ReadPads();
 }
 

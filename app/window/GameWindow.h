@@ -38,6 +38,9 @@ class GameWindow {
   // Called for every key that goes down (the screenshot key), before the game hears it.
   void SetKeyHandler(std::function<void(KeyCode)> onKeyDown) { onKeyDown_ = std::move(onKeyDown); }
   void Swap();
+  // Sees every event first (the developer overlay); true keeps the event from the game.
+  void SetEventObserver(std::function<bool(const SDL_Event&)> f) { observer_ = std::move(f); }
+  void* glContext() const { return gl_; }
 
   bool closeRequested() const { return closeRequested_; }
   // Minimised or hidden: the game is paused and nothing is drawn.
@@ -81,6 +84,7 @@ class GameWindow {
   bool paused_ = false;
   bool mouseDown_ = false;
   std::function<void(KeyCode)> onKeyDown_;
+  std::function<bool(const SDL_Event&)> observer_;
   struct Finger {
     long long touch, finger;
     int id;

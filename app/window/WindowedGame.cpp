@@ -1,5 +1,6 @@
 #include "app/window/WindowedGame.h"
 
+#include <SDL.h>
 #include <fmt/format.h>
 
 #include <chrono>
@@ -48,6 +49,11 @@ int RunWindowedGame(const WindowedGameOptions& o, std::ostream& out, std::string
   const uint32_t seed = o.seed ? *o.seed : std::random_device{}();
   HeadlessRunner runner(o.fps, seed);
   runner.device().launchBrowser = true;
+  runner.device().offlineOk = o.offlineOk;
+  // The share sheet of the desktop: the text goes to the system clipboard.
+  runner.device().clipboardWriter = [](const std::string& text) {
+    return SDL_SetClipboardText(text.c_str()) == 0;
+  };
   runner.SetRealWallClock(true);
   view->Attach(runner, true);
   runner.StartWorld();

@@ -18,6 +18,7 @@ struct WindowedGameOptions {
   std::string dataDir;
   std::optional<uint32_t> seed;
   int fps = 60;
+  bool offlineOk = false;  // no network: the connectivity gate logs instead of freezing
 };
 
 // The game in a window. Paced by the real clock (60 FPS at most); a screenshot run or a script

@@ -5,7 +5,7 @@
 #include "engine/core/AssetTraits.h"
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
-#include "engine/core/TypeInfo.h"
+#include "engine/core/Reflector.h"
 
 namespace tv {
 

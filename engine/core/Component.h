@@ -6,6 +6,7 @@
 
 #include "engine/core/Object.h"
 #include "engine/core/Ref.h"
+#include "engine/core/Reflector.h"
 #include "engine/core/TypeInfo.h"
 #include "engine/time/Coroutine.h"
 

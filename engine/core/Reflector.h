@@ -328,4 +328,32 @@ class Reflector {
   ClassInfo& ci_;
 };
 
+// One ClassInfo per class, built on first use from T::Reflect. The record is in its slot before
+// Reflect runs, so a class may name itself (a Ref to its own kind) while registering.
+template <class T>
+const ClassInfo& TypeOf() {
+  ClassInfo*& slot = detail::TypeSlot<T>();
+  if (slot) return *slot;
+  const ClassInfo* base = nullptr;
+  if constexpr (!std::is_same_v<typename T::BaseClass, void>)
+    base = &TypeOf<typename T::BaseClass>();
+  auto* ci = new ClassInfo(T::kTypeName, base);
+  slot = ci;
+  // A hook not overridden still has the type of the base's member pointer.
+  if constexpr (requires { &T::Update; }) {
+    ci->hasUpdate = !std::is_same_v<decltype(&T::Update), void (Component::*)()>;
+    ci->hasFixedUpdate = !std::is_same_v<decltype(&T::FixedUpdate), void (Component::*)()>;
+    ci->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
+  }
+  if constexpr (std::is_base_of_v<Component, T>) {
+    ci->isComponent = true;
+    if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
+      ci->create = []() -> Component* { return new T(); };
+  }
+  Reflector<T> r(*ci);
+  T::Reflect(r);
+  detail::RegisterClassName(ci);
+  return *ci;
+}
+
 }  // namespace tv

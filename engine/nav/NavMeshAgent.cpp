@@ -1,5 +1,7 @@
 #include "engine/nav/NavMeshAgent.h"
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -101,7 +103,14 @@ Vector3 NavMeshAgent::steeringTarget() const {
   return corners_.empty() ? transform->position() : corners_.front();
 }
 
-void NavMeshAgent::Update() { Tick(Time::deltaTime); }
+void NavMeshAgent::Update() {
+  const auto t0 = std::chrono::steady_clock::now();
+  Tick(Time::deltaTime);
+  if (World* w = World::TryCurrent())
+    if (auto* nav = w->FindService<NavMeshWorld>())
+      nav->agentSeconds +=
+          std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+}
 
 void NavMeshAgent::Tick(float dt) {
   if (pathPending_) {

@@ -20,6 +20,8 @@ class NavMeshWorld : public WorldService {
   void Remove(NavMeshSurface* s);
   // The first baked surface with a point within `reach` of p (horizontally), and that point.
   NavMeshSurface* SurfaceAt(const Vector3& p, float reach, Vector3* onMesh = nullptr);
+  // Seconds the agents have spent so far finding and walking their paths (frame benchmarks).
+  double agentSeconds = 0;
 
  private:
   std::vector<Ref<NavMeshSurface>> surfaces_;

@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <chrono>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -826,6 +828,8 @@ void PhysicsWorld::Sync(bool transforms) {
 }
 
 void PhysicsWorld::FixedStep() {
+  using Clock = std::chrono::steady_clock;
+  const auto t0 = Clock::now();
   Impl& I = *impl_;
   const float dt = Time::fixedDeltaTime > 0 ? Time::fixedDeltaTime : 0.02f;
   I.ProcessPending();
@@ -841,7 +845,10 @@ void PhysicsWorld::FixedStep() {
   I.world.stepSimulation(dt, 0, dt);
   I.ReadBack(dt);
   I.GatherEvents();
+  const auto t1 = Clock::now();
   I.Deliver(I.queue);
+  stepSeconds += std::chrono::duration<double>(t1 - t0).count();
+  deliverySeconds += std::chrono::duration<double>(Clock::now() - t1).count();
 }
 
 }  // namespace tv

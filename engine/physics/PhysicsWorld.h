@@ -49,6 +49,10 @@ class PhysicsWorld : public WorldService {
   void Sync(bool transforms);
 
   int stepCount() const;
+  // Seconds spent so far in Bullet's steps (with the pose sync round them) and in delivering
+  // their events, for the frame benchmarks.
+  double stepSeconds = 0;
+  double deliverySeconds = 0;
 
   // The Bullet side (PhysicsWorldImpl.h), for the physics sources.
   struct Impl;

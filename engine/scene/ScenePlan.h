@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/TypeInfo.h"
+#include "engine/core/Reflector.h"
 #include "engine/scene/SceneValues.h"
 
 namespace tv {

@@ -3,7 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
-#include "engine/core/TypeInfo.h"
+#include "engine/core/Reflector.h"
 
 namespace tv::scenefile {
 

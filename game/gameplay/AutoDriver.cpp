@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 
 #include "engine/core/GameObject.h"
 #include "engine/io/Debug.h"
@@ -126,6 +124,11 @@ void AutoDriver::Update() {
   const bool moving = std::hypot(vel.x, vel.z) > 2;
   // Signed angle from where the nose points to where the car goes (+: travelling to its right).
   const float slide = moving ? car->slideAngle() : 0;
+  // Where the slide is heading a moment from now: the car's yaw has momentum, so the wheel acts on
+  // the slide it is about to have.
+  const float dt = std::max(Time::deltaTime, 1e-4f);
+  const float coming = slide + (slide - lastSlide_) / dt * 0.35f;
+  lastSlide_ = slide;
 
   if (Waypoints.size() < 2) {
     car->gasInput = kmh < topSpeed ? 1.f : 0.f;
@@ -141,16 +144,7 @@ void AutoDriver::Update() {
   const float wanted = topSpeed - (topSpeed - cornerSpeed) * std::min(sharp, 1.f);
   // Brake so the car reaches the corner's speed where the bend starts (about 7 m/s² of stopping).
   const float v = kmh / 3.6f, vw = wanted / 3.6f;
-  const float need = (v * v - vw * vw) / 14.f;
-  const bool braking = v > vw && need > bendAt - 5;
-
-  const bool drifting = std::abs(slide) > 8;
-  // In or just before a real corner the car is thrown sideways and held at a steep angle, which
-  // is what the drift counter pays for (fast and well past 30 degrees).
-  const bool corner = std::abs(bend) >= driftMinTurn && bendAt < 10 + kmh * 0.1f;
-  if (corner && !drifting && kmh > 60 && slideTimer_ <= 0) slideTimer_ = 0.3f;
-  slideTimer_ -= Time::deltaTime;
-  const float hold = corner ? (bend > 0 ? -driftAngle : driftAngle) : 0;
+  const bool braking = v > vw && (v * v - vw * vw) / 14.f > bendAt - 5;
 
   // Stuck against a wall: back off with the wheel the other way, then go again.
   if (reverseTimer_ > 0) {
@@ -164,24 +158,36 @@ void AutoDriver::Update() {
   if (stuckTimer_ > 1.5f) {
     stuckTimer_ = 0;
     reverseTimer_ = 1.5f;
+    driftSign_ = 0;
   }
 
-  if (drifting && corner) {
-    car->steerInput = SteerFor(error, slide - hold, true);
-  } else {
-    car->steerInput = SteerFor(error, slide, drifting);
+  // A corner close ahead starts a slide: the handbrake and a flick of the wheel throw the tail out.
+  const bool corner = std::abs(bend) >= driftMinTurn && bendAt < 10 + kmh * 0.1f;
+  if (corner && driftSign_ == 0 && kmh > 60) {
+    driftSign_ = bend > 0 ? 1 : -1;
+    slideTimer_ = 0.15f;
   }
-  const bool shallow = false;
-  car->handbrakeInput = slideTimer_ > 0 || shallow ? 1.f : 0.f;
-  if (slideTimer_ > 0) car->steerInput = bend > 0 ? 1.f : -1.f;  // throw the tail out
-  car->brakeInput = braking && !drifting ? 1.f : 0.f;
-  car->gasInput = car->brakeInput > 0 ? 0.f : (drifting ? 1.f : (kmh < wanted ? 1.f : 0.f));
-  if (std::getenv("TV_TRACE"))
-    std::fprintf(stderr,
-                 "T %.2f seg %d pos %.1f %.1f kmh %.0f slide %.0f err %.0f bend %.0f at %.0f st "
-                 "%.2f hb %.0f br %.0f\n",
-                 Time::time, segment_, pos.x, pos.z, kmh, slide, error, bend, bendAt,
-                 car->steerInput, car->handbrakeInput, car->brakeInput);
+  // The slide lasts while the line still turns the drift's way.
+  if (driftSign_ != 0 && !corner && driftSign_ * error < 5 && slideTimer_ <= 0) driftSign_ = 0;
+  slideTimer_ -= Time::deltaTime;
+
+  car->brakeInput = car->handbrakeInput = 0;
+  if (driftSign_ != 0) {
+    // Hold the nose inside the turn at the drift angle: past the wheel's lock the front tyres
+    // can no longer catch the car, so too much angle is taken off with the throttle too.
+    const float target = -driftSign_ * driftAngle;
+    const float travel = Wrap(YawOf(aim.x - pos.x, aim.z - pos.z) - YawOf(vel.x, vel.z));
+    car->steerInput = std::clamp((coming - target) / 8.f + travel / 40.f, -1.f, 1.f);
+    car->gasInput = std::abs(coming) > driftAngle + 4 ? 0.f : 1.f;
+    if (slideTimer_ > 0) {
+      car->steerInput = static_cast<float>(driftSign_);
+      car->handbrakeInput = 1;
+    }
+  } else {
+    car->steerInput = SteerFor(error, coming, std::abs(slide) > 8);
+    car->brakeInput = braking ? 1.f : 0.f;
+    car->gasInput = braking ? 0.f : (kmh < wanted ? 1.f : 0.f);
+  }
 }
 
 }  // namespace tv

@@ -27,7 +27,7 @@ class AutoDriver : public MonoBehaviour {
   float cornerSpeed = 100;  // km/h into a right-angle corner
   float lookAhead = 10;     // m, plus a little per km/h
   float driftMinTurn = 25;  // degrees of corner worth a slide
-  float driftAngle = 40;    // degrees of slide held through a corner
+  float driftAngle = 33;    // degrees of slide held through a corner
 
   void StartDriving();
   void StopDriving();
@@ -45,6 +45,8 @@ class AutoDriver : public MonoBehaviour {
   float slideTimer_ = 0;
   float stuckTimer_ = 0;
   float reverseTimer_ = 0;
+  float lastSlide_ = 0;
+  int driftSign_ = 0;  // +1 sliding through a right-hander, -1 a left-hander
 };
 
 }  // namespace tv

@@ -17,6 +17,7 @@ struct AnalyticsEvent {
   std::string name;
   std::vector<AnalyticsParam> params;  // in the order they were given
   std::string time;                    // local wall time, "YYYY-MM-DD HH:MM:SS"
+  std::string session;                 // one id per start of the game (16 hex digits)
 };
 
 // Where logged events go. Sinks are called on the main thread, in the order they were added.

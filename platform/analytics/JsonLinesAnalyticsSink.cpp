@@ -8,9 +8,13 @@
 
 namespace tv {
 
+JsonLinesAnalyticsSink::JsonLinesAnalyticsSink(size_t maxBytes, std::string fileName)
+    : maxBytes_(maxBytes), fileName_(std::move(fileName)) {}
+
 std::string JsonLinesAnalyticsSink::ToJsonLine(const AnalyticsEvent& event) {
   nlohmann::ordered_json j;
   j["time"] = event.time;
+  if (!event.session.empty()) j["session"] = event.session;
   j["event"] = event.name;
   if (!event.params.empty()) {
     auto& p = j["params"];
@@ -26,10 +30,15 @@ std::string JsonLinesAnalyticsSink::ToJsonLine(const AnalyticsEvent& event) {
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
+std::string JsonLinesAnalyticsSink::RotatedName(const std::string& fileName) {
+  const size_t dot = fileName.rfind('.');
+  if (dot == std::string::npos || dot == 0) return fileName + ".1";
+  return fileName.substr(0, dot) + ".1" + fileName.substr(dot);
+}
+
 void JsonLinesAnalyticsSink::LoadExisting(const std::filesystem::path& path) {
   path_ = path;
   buffer_.clear();
-  lines_ = 0;
   FileRead read = ReadRegularFile(path);
   held_ = read.unreadableForNow();
   if (held_)
@@ -38,28 +47,30 @@ void JsonLinesAnalyticsSink::LoadExisting(const std::filesystem::path& path) {
   if (read.ok()) {
     buffer_ = std::move(read.data);
     if (!buffer_.empty() && buffer_.back() != '\n') buffer_.push_back('\n');  // a torn last line
-    for (char c : buffer_)
-      if (c == '\n') ++lines_;
   }
 }
 
+void JsonLinesAnalyticsSink::Submit(const std::filesystem::path& path, std::string data,
+                                    uint64_t& generation,
+                                    const std::shared_ptr<SaveStatus>& status) {
+  SaveWriter::Submit(path, std::move(data), ++generation, status, "analytics events");
+}
+
 void JsonLinesAnalyticsSink::Record(const AnalyticsEvent& event) {
-  const std::filesystem::path path = DataFolder::File(kFileName);
+  const std::filesystem::path path = DataFolder::File(fileName_);
   if (path != path_) LoadExisting(path);
-  buffer_ += ToJsonLine(event);
-  buffer_.push_back('\n');
-  ++lines_;
-  while (lines_ > maxLines_) {
-    const size_t nl = buffer_.find('\n');
-    if (nl == std::string::npos) break;
-    buffer_.erase(0, nl + 1);
-    --lines_;
-  }
+  std::string line = ToJsonLine(event);
+  line.push_back('\n');
   // A second copy of the game writes nothing into the folder another copy owns.
-  if (held_ || DataFolder::IsReadOnlyCopy()) return;
-  const bool ok = AtomicWriteFile(path_, buffer_);
-  if (!ok && !failed_) Debug::LogError("Analytics: cannot write " + path_.string());
-  failed_ = !ok;
+  const bool mayWrite = !held_ && !DataFolder::IsReadOnlyCopy();
+  if (!buffer_.empty() && buffer_.size() + line.size() > maxBytes_) {
+    if (mayWrite)
+      Submit(path_.parent_path() / RotatedName(fileName_), std::move(buffer_), rotatedGeneration_,
+             rotatedStatus_);
+    buffer_.clear();
+  }
+  buffer_ += line;
+  if (mayWrite) Submit(path_, buffer_, generation_, status_);
 }
 
 }  // namespace tv

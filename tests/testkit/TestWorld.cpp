@@ -54,6 +54,8 @@ TestWorld::TestWorld(TestWorldOptions opts) : opts_(opts) {
   h.analyticsFile = false;  // tests read the captured events
   h.systemMemoryMB = 4096;  // the same device on every machine, so tests do not follow the host's
   host_ = std::make_unique<Host>(std::move(h));
+  // Online, whatever the machine's network: a connectivity gate in a scene must not freeze a test.
+  host_->device().SetOnline(true);
   host_->StartWorld();
 }
 

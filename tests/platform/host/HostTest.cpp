@@ -32,6 +32,7 @@
 #include "game/gameplay/LoadScene.h"
 #include "platform/ads/AdSimulator.h"
 #include "platform/analytics/Analytics.h"
+#include "platform/analytics/Attribution.h"
 #include "platform/analytics/MemoryAnalyticsSink.h"
 #include "platform/device/OsBridge.h"
 #include "platform/securestore/SecureStore.h"
@@ -149,8 +150,16 @@ std::vector<Row> Rows(const fs::path& dir, const fs::path& sprites) {
       {"AdSimulator", StaticScope::Host,
        [] { AdSimulator::Get().settings.rewarded = RewardedOutcome::Fail; },
        [] { return AdSimulator::Get().settings.rewarded == RewardedOutcome::Complete; }},
-      {"Analytics::memory", StaticScope::Host, [] { Analytics::LogEvent("level_start"); },
-       [] { return Analytics::memory().Count("level_start") == 0; }},
+      {"Analytics::state", StaticScope::Host,
+       [] {
+         Analytics::LogEvent("level_start");
+         Analytics::SetAnalyticsCollectionEnabled(false);
+       },
+       [] {
+         return Analytics::memory().Count("level_start") == 0 && Analytics::collectionEnabled();
+       }},
+      {"Attribution::state", StaticScope::Host, [] { Attribution::PreInit("0123456789abcdef"); },
+       [] { return Attribution::preInitKeys().empty(); }},
       {"OsBridge", StaticScope::Host, [] { OsBridge::Get().CallStatic("Bridge", "hello"); },
        [] { return OsBridge::Get().staticCalls().empty(); }},
   };

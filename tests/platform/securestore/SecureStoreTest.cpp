@@ -403,7 +403,8 @@ TEST_F(SecureStoreTest, a_failed_profile_write_is_retried_with_back_off_until_it
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_FALSE(s->saved());
   SetWriteFault(WriteFault::None);
-  for (int i = 0; i < 500 && !s->saved(); ++i)
+  // The writer marks the save done, then says so in the log: wait for both.
+  for (int i = 0; i < 5000 && !(s->saved() && logs->Contains("after")); ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(2));
   EXPECT_TRUE(s->saved());
   EXPECT_TRUE(logs->Contains("after"));  // "Saved the profile store after N failed attempts"

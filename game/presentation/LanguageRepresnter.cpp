@@ -1,0 +1,22 @@
+#include "game/presentation/LanguageRepresnter.h"
+
+#include "engine/core/GameObject.h"
+#include "game/profile/PlayerInventory.h"
+
+namespace tv {
+
+void LanguageRepresnter::Reflect(Reflector<LanguageRepresnter>& r) {
+  TV_FIELD(r, EnglishTexts);
+  TV_OP(r, UpdateLanguage);
+}
+
+void LanguageRepresnter::Awake() { ClaimInstance(instance, this); }
+
+void LanguageRepresnter::UpdateLanguage() {
+  PlayerInventory* p = PlayerInventory::Instance.get();
+  const bool english = p && p->GetLanguageSelected() != 0;
+  for (const auto& t : EnglishTexts)
+    if (t) t->SetActive(english);
+}
+
+}  // namespace tv

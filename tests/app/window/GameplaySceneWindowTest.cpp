@@ -1,0 +1,102 @@
+// The three on-foot gameplay scenes in a real window: each starts on foot in its own surroundings
+// (the town's brick and stone blocks, the stunt park's orange ramps, the circuit's grass and
+// kerbs), and getting into the car shows the red car in front of the camera.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "app/HeadlessRunner.h"
+#include "app/window/GameView.h"
+#include "engine/io/DataFolder.h"
+#include "engine/io/Debug.h"
+#include "engine/io/PlayerPrefs.h"
+#include "game/gameplay/ScenesController.h"
+#include "tests/testkit/TestWorld.h"
+#include "tests/testkit/XvfbDisplay.h"
+
+namespace tv::test {
+namespace {
+
+struct Shot {
+  int w = 0, h = 0;
+  std::vector<uint8_t> px;
+  template <class F>
+  float Share(F&& f) const {
+    int n = 0;
+    for (size_t i = 0; i + 2 < px.size(); i += 3)
+      if (f(px[i], px[i + 1], px[i + 2])) ++n;
+    return static_cast<float>(n) / static_cast<float>(w * h);
+  }
+};
+
+bool Brick(int r, int g, int b) { return r > 90 && r < 200 && r > g * 1.5 && r > b * 1.8; }
+bool Orange(int r, int g, int b) { return r > 180 && g > 90 && g < 190 && b < 90; }
+bool Green(int r, int g, int b) { return g > 70 && g > r * 1.4 && g > b * 1.4; }
+bool CarRed(int r, int g, int b) { return r > 90 && r > 2 * g && r > 2 * b; }
+bool Sky(int r, int, int b) { return b > 150 && b > r + 40; }
+
+class GameplaySceneWindowTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!XvfbDisplay::Get().available())
+      GTEST_SKIP() << "no display for window tests: " << XvfbDisplay::Get().why();
+    Debug::SetStderr(false);
+    DataFolder::Set(dir.path());
+    GameWindow::Options o;
+    o.width = 640;
+    o.height = 360;
+    std::string why;
+    view = GameView::Open(o, why);
+    ASSERT_TRUE(view) << why;
+    runner = std::make_unique<HeadlessRunner>(60, 1);
+    view->Attach(*runner, true);
+    runner->StartWorld();
+  }
+  void TearDown() override {
+    runner.reset();
+    view.reset();
+    Debug::SetStderr(true);
+  }
+  void Seconds(double s) { runner->RunFrames(std::lround(s * runner->fps())); }
+  Shot Take() {
+    Shot s;
+    s.px = view->renderer().ReadPixels(s.w, s.h);
+    return s;
+  }
+
+  TempDir dir;
+  std::unique_ptr<GameView> view;
+  std::unique_ptr<HeadlessRunner> runner;
+};
+
+TEST_F(GameplaySceneWindowTest, each_scene_starts_on_foot_in_its_own_surroundings_then_drives) {
+  struct Case {
+    const char* scene;
+    int mode;
+    bool (*look)(int, int, int);
+    float share;
+  };
+  for (const Case& c : {Case{"OpenWorldNew", 2, Brick, 0.005f}, Case{"Stunt", 4, Orange, 0.002f},
+                        Case{"Racing", 5, Green, 0.01f}}) {
+    SCOPED_TRACE(c.scene);
+    PlayerPrefs::SetInt("Mode", c.mode);
+    PlayerPrefs::SetInt("timing", 0);
+    ASSERT_TRUE(runner->LoadScene(c.scene));
+    Seconds(4);  // the start-up switch to walking is over
+    ASSERT_TRUE(ScenesController::Instance);
+    EXPECT_TRUE(ScenesController::Instance->isTPSChar);
+    const Shot foot = Take();
+    EXPECT_GT(foot.Share(Sky), 0.05f);  // the sky above
+    EXPECT_GT(foot.Share(c.look), c.share);
+    EXPECT_EQ(view->renderer().stats().glErrors, 0);
+
+    ScenesController::Instance->SetControls(true);
+    Seconds(2);
+    EXPECT_FALSE(ScenesController::Instance->isTPSChar);
+    const Shot car = Take();
+    EXPECT_GT(car.Share(CarRed), 0.01f);
+  }
+}
+
+}  // namespace
+}  // namespace tv::test
