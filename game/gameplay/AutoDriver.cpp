@@ -53,6 +53,7 @@ void AutoDriver::StartDriving() {
 void AutoDriver::StopDriving() {
   driving = false;
   if (CarController* car = Car()) {
+    car->externalController = false;  // the touch controls drive again
     car->gasInput = car->brakeInput = car->steerInput = car->handbrakeInput = 0;
   }
 }
@@ -115,6 +116,7 @@ void AutoDriver::Update() {
   if (!driving) return;
   CarController* car = Car();
   if (!car) return;
+  car->externalController = true;  // so the touch controls do not write over these inputs
   Transform* t = car->gameObject->transform();
   const Vector3 pos = t->position(), fwd = t->forward();
   const float heading = YawOf(fwd.x, fwd.z);
