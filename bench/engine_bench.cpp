@@ -3,6 +3,8 @@
 // resumes.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchReport.h"
+
 #include <cstdio>
 #include <memory>
 
@@ -92,44 +94,30 @@ void BM_RoutineResume(benchmark::State& st) {
   st.SetItemsProcessed(st.iterations() * 1000);
 }
 
-BENCHMARK(BM_WorldFrame)->Arg(0)->Arg(2000)->Arg(20000);
-BENCHMARK(BM_BareVirtualLoop)->Arg(2000)->Arg(20000);
+// Ratios are taken from the medians of five repetitions.
+BENCHMARK(BM_WorldFrame)->Arg(0)->Arg(2000)->Arg(20000)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_BareVirtualLoop)->Arg(2000)->Arg(20000)->Repetitions(5)->ReportAggregatesOnly();
 BENCHMARK(BM_RefDeref);
 BENCHMARK(BM_GetComponent);
 BENCHMARK(BM_InvokeScheduleAndFire);
 BENCHMARK(BM_RoutineResume);
 
-// Prints the dispatch ratio (target <= 1.5x) and the share of a 60 FPS frame a 2,000-component
-// frame takes.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (auto& r : runs) times_[r.benchmark_name()] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    for (const char* n : {"2000", "20000"}) {
-      double world = times_[std::string("BM_WorldFrame/") + n];
-      double bare = times_[std::string("BM_BareVirtualLoop/") + n];
-      if (bare > 0)
-        std::printf("dispatch ratio, %s components: %.2fx (target <= 1.5x)\n", n, world / bare);
-    }
-    double f2000 = times_["BM_WorldFrame/2000"];
-    std::printf("2,000-component frame: %.1f us = %.2f%% of a 60 FPS frame\n", f2000 / 1000.0,
-                100.0 * f2000 / 16.667e6);
-  }
-
- private:
-  std::map<std::string, double> times_;
-};
-
 }  // namespace
 }  // namespace tv
 
+// Prints the dispatch ratio (target <= 1.5x) and the share of a 60 FPS frame a 2,000-component
+// frame takes.
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  tv::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  tv::bench::MedianReporter r;
+  if (tv::bench::RunAll(argc, argv, r) != 0) return 1;
+  tv::bench::Ratio("engine: Update dispatch / bare loop, 2,000 components",
+                   r.Ns("BM_WorldFrame/2000"), r.Ns("BM_BareVirtualLoop/2000"), "<= 1.5");
+  tv::bench::Ratio("engine: Update dispatch / bare loop, 20,000 components",
+                   r.Ns("BM_WorldFrame/20000"), r.Ns("BM_BareVirtualLoop/20000"), "<= 1.5");
+  const double f2000 = r.Ns("BM_WorldFrame/2000");
+  tv::bench::Figure("engine: 2,000-component frame", f2000 / 1e3, "us");
+  tv::bench::Figure("engine: 2,000-component frame, share of 60 FPS", 100.0 * f2000 / 16.667e6,
+                    "%");
+  tv::bench::Figure("engine: GetComponent", r.Ns("BM_GetComponent"), "ns");
+  return 0;
 }

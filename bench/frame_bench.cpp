@@ -2,7 +2,9 @@
 // update, physics and render per frame, and their sum against the 16.7 ms of 60 FPS. The car
 // drives circles with traffic about, a steady load; medians over the frames of one run.
 #include <benchmark/benchmark.h>
+
 #include <epoxy/gl.h>
+#include "bench/BenchReport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -123,4 +125,21 @@ BENCHMARK(BM_TestTrackFrame)->Arg(0)->Arg(1)->Iterations(300)->Unit(benchmark::k
 }  // namespace
 }  // namespace tv
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  tv::bench::MedianReporter r;
+  if (tv::bench::RunAll(argc, argv, r) != 0) return 1;
+  // The counters are medians over the frames of the run.
+  for (const char* arg : {"0", "1"}) {
+    const std::string b = std::string("BM_TestTrackFrame/") + arg;
+    const std::string what = arg[0] == '1' ? ", post-processing" : "";
+    tv::bench::Figure(("window frame" + what + ": update").c_str(), r.Counter(b, "update_ms"),
+                      "ms");
+    tv::bench::Figure(("window frame" + what + ": physics").c_str(), r.Counter(b, "physics_ms"),
+                      "ms");
+    tv::bench::Figure(("window frame" + what + ": render").c_str(), r.Counter(b, "render_ms"),
+                      "ms");
+    tv::bench::Figure(("window frame" + what + ": share of 60 FPS").c_str(),
+                      100.0 * r.Counter(b, "share_of_60fps"), "%", "< 100");
+  }
+  return 0;
+}

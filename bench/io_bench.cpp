@@ -1,7 +1,9 @@
 // Preferences on the frame path: reads by game code every frame, and the end-of-frame save check
 // (which must cost next to nothing when nothing changed) against a real save of the same prefs.
 #include <benchmark/benchmark.h>
+
 #include <stdlib.h>
+#include "bench/BenchReport.h"
 
 #include <filesystem>
 #include <string>
@@ -37,7 +39,7 @@ void BM_PrefsGetInt(benchmark::State& state) {
   const std::string key = "key150";
   for (auto _ : state) benchmark::DoNotOptimize(PlayerPrefs::GetInt(key));
 }
-BENCHMARK(BM_PrefsGetInt);
+BENCHMARK(BM_PrefsGetInt)->Repetitions(3)->ReportAggregatesOnly();
 
 void BM_PrefsSaveIfDirtyUnchanged(benchmark::State& state) {
   PrefsFolder f;
@@ -46,7 +48,7 @@ void BM_PrefsSaveIfDirtyUnchanged(benchmark::State& state) {
     PlayerPrefs::SaveIfDirty();
   }
 }
-BENCHMARK(BM_PrefsSaveIfDirtyUnchanged);
+BENCHMARK(BM_PrefsSaveIfDirtyUnchanged)->Repetitions(3)->ReportAggregatesOnly();
 
 void BM_PrefsSaveAfterChange(benchmark::State& state) {
   PrefsFolder f;
@@ -56,9 +58,20 @@ void BM_PrefsSaveAfterChange(benchmark::State& state) {
     PlayerPrefs::SaveIfDirty();  // encode 200 entries, fsync, rename
   }
 }
-BENCHMARK(BM_PrefsSaveAfterChange)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PrefsSaveAfterChange)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace tv
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  tv::bench::MedianReporter r;
+  if (tv::bench::RunAll(argc, argv, r) != 0) return 1;
+  tv::bench::Figure("prefs: read", r.Ns("BM_PrefsGetInt"), "ns");
+  tv::bench::Ratio("prefs: unchanged save check / real save", r.Ns("BM_PrefsSaveIfDirtyUnchanged"),
+                   r.Ns("BM_PrefsSaveAfterChange"));
+  tv::bench::Figure("prefs: save after a change", r.Ns("BM_PrefsSaveAfterChange") / 1e3, "us");
+  return 0;
+}

@@ -1,27 +1,32 @@
 // Physics cost per fixed step of a busy open-world scene — the player car, 40 ray-cast traffic
 // cars, 60 walking characters (kinematic capsules), 200 static boxes, 30 triggers and 20 ray casts
 // — once on bare Bullet and once through the engine layer (fixed-step dispatch, transform sync,
-// trigger bookkeeping). Prints both and the ratio; the target is our layer <= 1.3x the bare step.
-// Both scenes filter wheel rays with the same SkipSelfRaycaster (own chassis and triggers skipped).
-// The bare scene runs it and its queries on Bullet's own ray test; our layer tests boxes and
-// spheres exactly (Bullet's general convex test misses large boxes), which is also cheaper, so
-// the ratio can fall below 1.
+// trigger bookkeeping, the scripts that drive the walkers and cars). Like with like: both scenes
+// cast their wheel rays and their 20 query rays through the same ray test (the engine's, which
+// tests boxes exactly), filter wheel rays the same way, and run the same steps: every repetition
+// builds its scene afresh, warms it 50 steps and measures the next kSteps, so both sides time the
+// same stretch of the same drive. Ratios come from the medians of the repetitions; the target is
+// our layer <= 1.15x the bare step. Heap allocations per engine step once warm are counted too.
 //
-// Wall times on shared machines are noisy; instruction counts repeat. For those:
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*BareStepOnce*'
-//     ./build/bench/physics_bench --benchmark_filter=Bare --benchmark_min_time=200x
-//   valgrind --tool=callgrind --collect-atstart=no --toggle-collect='*EngineStepOnce*'
-//     ./build/bench/physics_bench --benchmark_filter=Engine --benchmark_min_time=200x
-// (each on one line)
-// then divide each total "Ir" (callgrind_annotate's PROGRAM TOTALS) by the steps the run prints.
+// Wall times on shared machines are noisy; instruction counts repeat. bench/run prints them when
+// valgrind is installed; by hand (each on one line):
+//   valgrind --tool=callgrind --callgrind-out-file=/tmp/bare.cg --collect-atstart=no
+//     --toggle-collect='*BareStepOnce*' ./build/bench/physics_bench --benchmark_filter=Bare
+//   valgrind --tool=callgrind --callgrind-out-file=/tmp/engine.cg --collect-atstart=no
+//     --toggle-collect='*EngineStepOnce*' ./build/bench/physics_bench --benchmark_filter=Engine
+// then divide each "summary:" total of the output file (or callgrind_annotate's PROGRAM TOTALS) by
+// the steps the run prints ("steps measured").
 #include <benchmark/benchmark.h>
 #include <btBulletDynamicsCommon.h>
 
-#include <chrono>
+#include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <memory>
 #include <vector>
+
+#include "bench/BenchReport.h"
 
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
@@ -29,6 +34,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/CapsuleCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsInternal.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SkipSelfRaycaster.h"
 #include "engine/time/Time.h"
@@ -109,9 +115,11 @@ struct BareScene {
     body->setWorldTransform(btTransform(btQuaternion::getIdentity(), at + btVector3(0, 0.45f, 0)));
     body->forceActivationState(DISABLE_DEACTIVATION);
     world.addRigidBody(body.get(), 1, 15);
-    // The engine's wheel-ray filter, on Bullet's own ray test.
-    auto rc = std::make_unique<physics_detail::SkipSelfRaycaster>(&world, body.get());
+    // The engine's wheel-ray filter on the engine's ray test, as the engine's cars use them.
+    auto rc = std::make_unique<physics_detail::SkipSelfRaycaster>(&world, body.get(),
+                                                                  &physics_detail::RayTest);
     auto v = std::make_unique<btRaycastVehicle>(tuning, body.get(), rc.get());
+    rc->Bind(v.get());
     v->setCoordinateSystem(0, 1, 2);
     for (int w = 0; w < 4; ++w) {
       const btVector3 cp((w % 2 ? 0.8f : -0.8f), 0.23f, (w < 2 ? 1.3f : -1.35f));
@@ -190,7 +198,7 @@ struct BareScene {
       const Vector3 f = RayFrom(i);
       btCollisionWorld::ClosestRayResultCallback cb(btVector3(f.x, f.y, f.z),
                                                     btVector3(f.x, -5, f.z + 10));
-      world.rayTest(cb.m_rayFromWorld, cb.m_rayToWorld, cb);
+      physics_detail::RayTest(world, cb.m_rayFromWorld, cb.m_rayToWorld, cb);
       benchmark::DoNotOptimize(cb.m_closestHitFraction);
     }
     world.stepSimulation(kDt, 0, kDt);
@@ -215,10 +223,11 @@ class Walker : public MonoBehaviour {
   static void Reflect(Reflector<Walker>&) {}
   int index = 0;
   int step = 0;
+  Rigidbody* rb = nullptr;
+  void Start() override { rb = GetComponent<Rigidbody>(); }  // once, not every step
   void FixedUpdate() override {
     ++step;
     const float a = 0.06f * static_cast<float>(step) + static_cast<float>(index);
-    auto* rb = GetComponent<Rigidbody>();
     rb->MovePosition(WalkerAt(index) + Vector3(std::cos(a), 0, std::sin(a)) * 1.5f);
     rb->MoveRotation(Euler(0, glm::degrees(a), 0));
   }
@@ -228,7 +237,9 @@ class RayShooter : public MonoBehaviour {
   TV_CLASS(RayShooter, MonoBehaviour)
  public:
   static void Reflect(Reflector<RayShooter>&) {}
+  static inline long fixedSteps = 0;  // every fixed step of the engine scene, warm-up included
   void FixedUpdate() override {
+    ++fixedSteps;
     for (int i = 0; i < kRays; ++i) {
       const Vector3 f = RayFrom(i);
       RaycastHit hit;
@@ -295,6 +306,9 @@ struct EngineScene {
   void Warm() { tw.StepFrames(50, kDt); }
 };
 
+constexpr int kSteps = 500;  // measured steps per repetition, after 50 to warm up
+
+std::atomic<long> g_allocs{0};
 long g_bareSteps = 0, g_engineSteps = 0;
 [[gnu::noinline]] void BareStepOnce(BareScene& s) {
   ++g_bareSteps;
@@ -305,48 +319,54 @@ long g_bareSteps = 0, g_engineSteps = 0;
   s.tw.StepFrames(1, kDt);
 }
 
-double g_bareNs = 0, g_engineNs = 0;
-
-template <class F>
-double MeanNs(benchmark::State& state, F step) {
-  double total = 0;
-  long n = 0;
-  for (auto _ : state) {
-    const auto t0 = std::chrono::steady_clock::now();
-    step();
-    total +=
-        std::chrono::duration<double, std::nano>(std::chrono::steady_clock::now() - t0).count();
-    ++n;
-  }
-  return n ? total / static_cast<double>(n) : 0;
-}
-
 void BM_BareBulletStep(benchmark::State& state) {
   BareScene s;
-  g_bareNs = MeanNs(state, [&] { BareStepOnce(s); });
+  for (auto _ : state) BareStepOnce(s);
 }
-BENCHMARK(BM_BareBulletStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_BareBulletStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kSteps)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 void BM_EngineFixedStep(benchmark::State& state) {
   Debug::SetStderr(false);
   EngineScene s;
   s.Warm();
-  g_engineNs = MeanNs(state, [&] { EngineStepOnce(s); });
+  const long before = g_allocs.load();
+  for (auto _ : state) EngineStepOnce(s);
+  state.counters["allocs_per_step"] =
+      static_cast<double>(g_allocs.load() - before) / static_cast<double>(state.iterations());
 }
-BENCHMARK(BM_EngineFixedStep)->Unit(benchmark::kMicrosecond)->MinTime(1.0);
+BENCHMARK(BM_EngineFixedStep)
+    ->Unit(benchmark::kMicrosecond)
+    ->Iterations(kSteps)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
 
 }  // namespace
 }  // namespace tv
 
+// Every heap allocation of the program, counted.
+[[gnu::noinline]] void* operator new(std::size_t n) {
+  tv::g_allocs.fetch_add(1, std::memory_order_relaxed);
+  void* p = std::malloc(n ? n : 1);
+  if (!p) std::abort();
+  return p;
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept { std::free(p); }
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept { std::free(p); }
+
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
+  tv::bench::MedianReporter r;
+  if (tv::bench::RunAll(argc, argv, r) != 0) return 1;
   std::printf("steps measured: bare %ld, engine %ld\n", tv::g_bareSteps, tv::g_engineSteps);
-  if (tv::g_bareNs > 0 && tv::g_engineNs > 0)
-    std::printf(
-        "physics step: bare Bullet %.1f us, engine layer %.1f us, ratio %.2f (target <= 1.30)\n",
-        tv::g_bareNs / 1000.0, tv::g_engineNs / 1000.0, tv::g_engineNs / tv::g_bareNs);
+  std::printf("engine fixed steps run, warm-up included: %ld\n", tv::RayShooter::fixedSteps);
+  const double bare = r.Ns("BM_BareBulletStep"), engine = r.Ns("BM_EngineFixedStep");
+  tv::bench::Figure("physics: bare Bullet step", bare / 1e3, "us");
+  tv::bench::Figure("physics: engine layer step", engine / 1e3, "us");
+  tv::bench::Ratio("physics: engine / bare step (time)", engine, bare, "<= 1.15");
+  const double allocs = r.Counter("BM_EngineFixedStep", "allocs_per_step");
+  std::printf("@ physics: heap allocations per engine step | %.2f | allocs | 0\n", allocs);
   return 0;
 }

@@ -2,6 +2,8 @@
 // times a frame (one lookup and one decipherment each); a payment enciphers and persists at once.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchReport.h"
+
 #include <chrono>
 
 #include "engine/core/World.h"
@@ -48,7 +50,7 @@ void BM_GetCash(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(p.inventory->GetCash());
   state.counters["us_per_call"] = SecondsPerIteration(start, state) * 1e6;
 }
-BENCHMARK(BM_GetCash);
+BENCHMARK(BM_GetCash)->Repetitions(3)->ReportAggregatesOnly();
 
 // The garage's per-frame cost, as a share of a 60 FPS frame (16.67 ms).
 void BM_GetCashFiveTimesPerFrame(benchmark::State& state) {
@@ -59,7 +61,7 @@ void BM_GetCashFiveTimesPerFrame(benchmark::State& state) {
     for (int i = 0; i < 5; ++i) benchmark::DoNotOptimize(p.inventory->GetCash());
   state.counters["frame_percent"] = SecondsPerIteration(start, state) / kFrameSeconds * 100.0;
 }
-BENCHMARK(BM_GetCashFiveTimesPerFrame);
+BENCHMARK(BM_GetCashFiveTimesPerFrame)->Repetitions(3)->ReportAggregatesOnly();
 
 // Encipher plus the atomic write (temp file, fsync, rename, folder fsync) of the whole store.
 void BM_UpdateCash(benchmark::State& state) {
@@ -71,8 +73,20 @@ void BM_UpdateCash(benchmark::State& state) {
   state.counters["ms_per_call"] = perCall * 1e3;
   state.counters["frame_percent"] = perCall / kFrameSeconds * 100.0;
 }
-BENCHMARK(BM_UpdateCash)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_UpdateCash)
+    ->Repetitions(3)
+    ->ReportAggregatesOnly()
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  tv::bench::MedianReporter r;
+  if (tv::bench::RunAll(argc, argv, r) != 0) return 1;
+  tv::bench::Figure("profile: cash read", r.Ns("BM_GetCash"), "ns");
+  tv::bench::Figure("profile: five cash reads, share of 60 FPS",
+                    100.0 * r.Ns("BM_GetCashFiveTimesPerFrame") / 16.667e6, "%");
+  tv::bench::Figure("profile: payment (encipher and persist)", r.Ns("BM_UpdateCash") / 1e6, "ms");
+  return 0;
+}

@@ -4,6 +4,8 @@
 // on the main thread) is measured beside it.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchReport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <thread>
@@ -80,4 +82,14 @@ BENCHMARK(BM_SaveEveryFrame_Writer)->Iterations(1)->Unit(benchmark::kSecond);
 BENCHMARK(BM_SaveEveryFrame_WaitingForDisk)->Iterations(1)->Unit(benchmark::kSecond);
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  tv::bench::MedianReporter r;
+  if (tv::bench::RunAll(argc, argv, r) != 0) return 1;
+  tv::bench::Figure("saves: longest frame, no saves", r.Counter("BM_NoSaves", "max_frame_ms"),
+                    "ms");
+  tv::bench::Figure("saves: longest frame, a save every frame",
+                    r.Counter("BM_SaveEveryFrame_Writer", "max_frame_ms"), "ms", "<= 0.2");
+  tv::bench::Figure("saves: longest frame, every save waited for",
+                    r.Counter("BM_SaveEveryFrame_WaitingForDisk", "max_frame_ms"), "ms");
+  return 0;
+}

@@ -3,6 +3,8 @@
 // objects, components and values in C++. Medians of repeated runs; the ratio's target is <= 2x.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchReport.h"
+
 #include <cstdio>
 #include <map>
 
@@ -135,38 +137,18 @@ BENCHMARK(BM_Instantiate50FromCpp)
     ->Repetitions(5)
     ->ReportAggregatesOnly();
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (auto& r : runs)
-      if (r.aggregate_name == "median")
-        medians_[r.run_name.function_name] = r.GetAdjustedRealTime();
-  }
-  void Finalize() override {
-    ConsoleReporter::Finalize();
-    const double parse = medians_["BM_SceneParse2000"], load = medians_["BM_SceneLoad2000"];
-    if (load > 0)
-      std::printf("2,000-object scene: %.1f ms to load, %.0f%% of it parsing\n", load,
-                  100 * parse / load);
-    const double file = medians_["BM_Instantiate50FromFile"],
-                 cpp = medians_["BM_Instantiate50FromCpp"];
-    if (cpp > 0)
-      std::printf(
-          "50-object blueprint x1000: file %.1f ms, C++ %.1f ms, ratio %.2fx (target <= 2x)\n",
-          file, cpp, file / cpp);
-  }
-
- private:
-  std::map<std::string, double> medians_;
-};
-
 }  // namespace
 }  // namespace tv
 
 int main(int argc, char** argv) {
-  benchmark::Initialize(&argc, argv);
-  tv::RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  benchmark::Shutdown();
+  tv::bench::MedianReporter r;
+  if (tv::bench::RunAll(argc, argv, r) != 0) return 1;
+  const double parse = r.Ns("BM_SceneParse2000"), load = r.Ns("BM_SceneLoad2000");
+  tv::bench::Figure("scene: 2,000-object scene load", load / 1e6, "ms");
+  if (load > 0)
+    tv::bench::Figure("scene: share of the load spent parsing", 100 * parse / load, "%");
+  const double file = r.Ns("BM_Instantiate50FromFile"), cpp = r.Ns("BM_Instantiate50FromCpp");
+  tv::bench::Figure("scene: 50-object blueprint x1000 from file", file / 1e6, "ms");
+  tv::bench::Ratio("scene: blueprint from file / from C++", file, cpp, "<= 2");
+  return 0;
 }

@@ -12,6 +12,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "game/gameplay/AutoDriver.h"
+#include "game/garage/CustomizationCatalogue.h"
 
 namespace tv {
 namespace {
@@ -35,6 +36,7 @@ void InstallGame() {
   LoadAssetFolder(ContentFolder() / "assets");
   scenefile::RegisterPrefabFolder(ContentFolder() / "prefabs");
   RegisterGarageCars();  // the car models, from the catalogue's data file
+  customization::RegisterCatalogues(LoadContentData("customization.json"));  // the body kits
   std::vector<BuildEntry> list;
   const std::vector<std::string> names = GameSceneNames();
   for (size_t i = 0; i < names.size(); ++i) {

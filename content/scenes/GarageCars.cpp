@@ -15,6 +15,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "game/garage/CarAttributes.h"
+#include "game/garage/CarParts.h"
 #include "platform/vehicle/CarController.h"
 
 namespace tv {
@@ -103,7 +104,7 @@ void Place(GameObject* car, const char* path, const Vector3& pos, const Vector3*
 }
 
 // Shapes the shared blueprint to one model: hull and cabin to its size, wheels to its corners.
-GameObject* BuildCar(const CarEntry& c, const Material& paint, const Material& wreck,
+GameObject* BuildCar(const CarEntry& c, int number, const Material& paint, const Material& wreck,
                      Transform* parent) {
   World::ConstructionScope scope;  // wheels take their mounts when they wake, after the moves
   GameObject* car = BuildPrefab("GarageCar", parent);
@@ -125,6 +126,9 @@ GameObject* BuildCar(const CarEntry& c, const Material& paint, const Material& w
   const Vector3 lamp(w * 0.65f, 0.12f, 0.05f);
   Place(car, "BrakeFlare", {0, hullY + h * 0.2f, -l * 0.5f - 0.03f}, &lamp);
   Place(car, "ExitPoint", {-(w * 0.5f + 0.7f), 0, 0.1f * l});
+  const Vector3 glow(w * 0.9f, 0.02f, l * 0.85f);
+  Place(car, "Spoilers", {0, 0.45f + h, -(l * 0.5f - 0.35f)});
+  Place(car, "Neo", {0, 0.3f, 0}, &glow);
   if (auto* box = car->GetComponent<BoxCollider>()) {
     box->SetSize({w, h + 0.3f, l});
     box->SetCenter({0, hullY + 0.05f, 0});
@@ -142,6 +146,8 @@ GameObject* BuildCar(const CarEntry& c, const Material& paint, const Material& w
     attrs->BodyDestroyedMaterial = wreck;
   }
   if (auto* cc = car->GetComponent<CarController>()) cc->maxspeed = c.maxSpeed;
+  // Its own number, so no two models share a body-kit file.
+  if (auto* parts = car->GetComponent<CarParts>()) parts->CarNumber = number;
   return car;
 }
 }  // namespace
@@ -170,8 +176,10 @@ std::vector<std::string> RegisterGarageCars() {
     wreck.SetFloat("_Glossiness", 0.1f);
     Resources::Register<Material>(paint.name(), std::make_shared<Material>(paint));
     Resources::Register<Material>(wreck.name(), std::make_shared<Material>(wreck));
-    Prefabs::Register(
-        c.name, [c, paint, wreck](Transform* parent) { return BuildCar(c, paint, wreck, parent); });
+    const int number = static_cast<int>(i) + 1;
+    Prefabs::Register(c.name, [c, number, paint, wreck](Transform* parent) {
+      return BuildCar(c, number, paint, wreck, parent);
+    });
     names.push_back(c.name);
   }
   return names;

@@ -1,6 +1,8 @@
 #pragma once
+#include <cassert>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -9,6 +11,28 @@
 namespace tv {
 
 class Scene;
+
+namespace detail {
+// A component class that declares its own registry entry: its lookups go by class identity.
+template <class T>
+concept OwnClassInfo = std::is_base_of_v<Component, T> && requires {
+  T::kTypeName;
+} && std::is_same_v<decltype(&T::GetType), const ClassInfo& (T::*)() const>;
+}  // namespace detail
+
+// The component as a T, or null: by the registry's class chain where T has its own entry (no
+// dynamic cast), else by dynamic cast (interfaces, unregistered helpers). Debug builds check
+// the two agree.
+template <class T>
+T* As(Component* c) {
+  if constexpr (detail::OwnClassInfo<T>) {
+    T* t = c->GetType().IsA(TypeOf<T>()) ? static_cast<T*>(c) : nullptr;
+    assert(t == dynamic_cast<T*>(c) && "a class registered under the wrong base");
+    return t;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
 
 class GameObject final : public Object {
  public:
@@ -52,14 +76,14 @@ class GameObject final : public Object {
   template <class T>
   T* GetComponent() const {
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) return t;
+      if (T* t = As<T>(c.get()); t && !c->destroyRequested_) return t;
     return nullptr;
   }
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !c->destroyRequested_) out.push_back(t);
+      if (T* t = As<T>(c.get()); t && !c->destroyRequested_) out.push_back(t);
     return out;
   }
   template <class T>

@@ -346,6 +346,32 @@ const ClassInfo& TypeOf() {
     ci->hasLateUpdate = !std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()>;
   }
   if constexpr (std::is_base_of_v<Component, T>) {
+    // A callback the registry cannot see (not public) counts as handled.
+    auto overrides = [](auto member, auto base) {
+      return !std::is_same_v<decltype(member), decltype(base)>;
+    };
+    using TriggerHook = void (Component::*)(Collider*);
+    using CollisionHook = void (Component::*)(const Collision&);
+    ci->hasTriggerEnter = true;
+    ci->hasTriggerStay = true;
+    ci->hasTriggerExit = true;
+    ci->hasCollisionEnter = true;
+    ci->hasCollisionStay = true;
+    ci->hasCollisionExit = true;
+    if constexpr (requires { &T::OnTriggerEnter; })
+      ci->hasTriggerEnter = overrides(&T::OnTriggerEnter, TriggerHook{});
+    if constexpr (requires { &T::OnTriggerStay; })
+      ci->hasTriggerStay = overrides(&T::OnTriggerStay, TriggerHook{});
+    if constexpr (requires { &T::OnTriggerExit; })
+      ci->hasTriggerExit = overrides(&T::OnTriggerExit, TriggerHook{});
+    if constexpr (requires { &T::OnCollisionEnter; })
+      ci->hasCollisionEnter = overrides(&T::OnCollisionEnter, CollisionHook{});
+    if constexpr (requires { &T::OnCollisionStay; })
+      ci->hasCollisionStay = overrides(&T::OnCollisionStay, CollisionHook{});
+    if constexpr (requires { &T::OnCollisionExit; })
+      ci->hasCollisionExit = overrides(&T::OnCollisionExit, CollisionHook{});
+  }
+  if constexpr (std::is_base_of_v<Component, T>) {
     ci->isComponent = true;
     if constexpr (!std::is_abstract_v<T> && std::is_default_constructible_v<T>)
       ci->create = []() -> Component* { return new T(); };

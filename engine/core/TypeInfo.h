@@ -14,6 +14,8 @@ namespace tv {
 class Object;
 class GameObject;
 class Component;
+class Collider;
+struct Collision;
 class Routine;
 
 struct FieldInfo {
@@ -75,6 +77,9 @@ class ClassInfo {
 
   // Which per-frame hooks the class overrides; the world dispatches only to those.
   bool hasUpdate = false, hasFixedUpdate = false, hasLateUpdate = false;
+  // Which trigger and collision callbacks it overrides; physics delivers only to those.
+  bool hasTriggerEnter = false, hasTriggerStay = false, hasTriggerExit = false;
+  bool hasCollisionEnter = false, hasCollisionStay = false, hasCollisionExit = false;
 
  private:
   std::string name_;

@@ -87,6 +87,9 @@ struct BodyRecord {
 // A ray through the world: boxes and spheres are tested exactly, other shapes by Bullet.
 void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& cb);
+// The same exact test against one object the caller already found (no broad phase, no filter).
+void RayTestObject(const btCollisionObject* obj, const btVector3& from, const btVector3& to,
+                   btCollisionWorld::RayResultCallback& cb);
 
 // Object pose of the follow transform, with a local offset (collider centre) applied.
 btTransform PoseOf(const Transform* t, const Vector3& localOffset);

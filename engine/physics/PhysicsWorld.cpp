@@ -553,9 +553,11 @@ void PhysicsWorld::Impl::GatherEvents() {
     }
   }
 
-  std::vector<Event> enters, stays, exits;
-  std::vector<std::pair<uint64_t, PairKey>> order;
-  order.reserve(pairs.size());
+  enters.clear();
+  stays.clear();
+  exits.clear();
+  std::vector<std::pair<uint64_t, PairKey>>& order = pairsInOrder;
+  order.clear();
   for (auto& [k, ps] : pairs) order.emplace_back(ps.order, k);
   std::sort(order.begin(), order.end());
   auto velocityOf = [](Collider* c) {
@@ -582,30 +584,34 @@ void PhysicsWorld::Impl::GatherEvents() {
                                  : ps.fresh ? EventKind::CollisionEnter
                                             : EventKind::CollisionStay);
     ps.fresh = false;
-    if (a && b) {
-      Event ea{ka, ps.a, ps.b, {}};
-      Event eb{ka, ps.b, ps.a, {}};
-      if (!ps.trigger) {
-        const Vector3 va = preVelocityOf(a), vb = preVelocityOf(b);
-        auto fill = [](Collision& col, Collider* other, const Vector3& rel) {
-          col.collider = other;
-          col.rigidbody = other->attachedRigidbody();
-          col.gameObject = other->gameObject;
-          col.transform = other->transform;
-          col.relativeVelocity = rel;
-        };
-        fill(ea.collision, b, va - vb);
-        fill(eb.collision, a, vb - va);
+    // Only sides with a handler for this kind get an event (a resting trigger with no
+    // listener costs nothing to deliver).
+    const bool la = a && b && Listens(a, ka), lb = a && b && Listens(b, ka);
+    if (la || lb) {
+      const Vector3 va = ps.trigger ? Vector3(0) : preVelocityOf(a);
+      const Vector3 vb = ps.trigger ? Vector3(0) : preVelocityOf(b);
+      auto fill = [&](Collider* other, const Vector3& rel, float sign) {
+        Collision& col = out->back().collision;
+        col.collider = other;
+        col.rigidbody = other->attachedRigidbody();
+        col.gameObject = other->gameObject;
+        col.transform = other->transform;
+        col.relativeVelocity = rel;
         if (touching) {
-          ea.collision.contacts = ps.contacts;
-          ea.collision.impulse = ps.impulse;
-          eb.collision.contacts = ps.contacts;
-          for (auto& cp : eb.collision.contacts) cp.normal = -cp.normal;
-          eb.collision.impulse = -ps.impulse;
+          col.contacts.assign(ps.contacts.begin(), ps.contacts.end());
+          if (sign < 0)
+            for (auto& cp : col.contacts) cp.normal = -cp.normal;
+          col.impulse = ps.impulse * sign;
         }
+      };
+      if (la) {
+        out->push_back(Event{ka, ps.a, ps.b, {}});
+        if (!ps.trigger) fill(b, va - vb, 1.0f);
       }
-      out->push_back(std::move(ea));
-      out->push_back(std::move(eb));
+      if (lb) {
+        out->push_back(Event{ka, ps.b, ps.a, {}});
+        if (!ps.trigger) fill(a, vb - va, -1.0f);
+      }
     }
     if (!touching) pairs.erase(key);
   }
@@ -617,6 +623,38 @@ void PhysicsWorld::Impl::GatherEvents() {
                std::make_move_iterator(exits.end()));
 }
 
+namespace {
+bool Handles(const ClassInfo& ci, EventKind k) {
+  switch (k) {
+    case EventKind::TriggerEnter:
+      return ci.hasTriggerEnter;
+    case EventKind::TriggerStay:
+      return ci.hasTriggerStay;
+    case EventKind::TriggerExit:
+      return ci.hasTriggerExit;
+    case EventKind::CollisionEnter:
+      return ci.hasCollisionEnter;
+    case EventKind::CollisionStay:
+      return ci.hasCollisionStay;
+    case EventKind::CollisionExit:
+      return ci.hasCollisionExit;
+  }
+  return true;
+}
+bool AnyHandles(const GameObject* go, EventKind k) {
+  for (auto& c : go->components())
+    if (Handles(c->GetType(), k)) return true;
+  return false;
+}
+}  // namespace
+
+bool PhysicsWorld::Impl::Listens(Collider* c, EventKind k) {
+  if (!c->gameObject) return false;
+  if (AnyHandles(c->gameObject, k)) return true;
+  Rigidbody* rb = c->attachedRigidbody();
+  return rb && rb->gameObject != c->gameObject && AnyHandles(rb->gameObject, k);
+}
+
 void PhysicsWorld::Impl::DeliverOne(const Event& e) {
   Collider* self = e.self.get();
   Collider* other = e.other.get();
@@ -626,9 +664,11 @@ void PhysicsWorld::Impl::DeliverOne(const Event& e) {
     targets[1] = rb->gameObject;
   for (GameObject* go : targets) {
     if (!Alive(go)) continue;
-    std::vector<Ref<Component>> comps;
-    comps.reserve(go->components().size());
-    for (auto& c : go->components()) comps.emplace_back(c.get());
+    // Refs, as a handler may destroy or add components; only those whose class handles it.
+    std::vector<Ref<Component>>& comps = receivers;
+    comps.clear();
+    for (auto& c : go->components())
+      if (Handles(c->GetType(), e.kind)) comps.emplace_back(c.get());
     for (auto& ref : comps) {
       Component* c = ref.get();
       if (!c || !Alive(go)) continue;
@@ -661,7 +701,7 @@ void PhysicsWorld::Impl::Deliver(std::vector<Event>& events) {
   if (delivering) return;  // the running delivery picks up what was appended
   delivering = true;
   for (size_t i = 0; i < events.size(); ++i) {
-    Event e = events[i];  // copy: handlers may append
+    const Event e = std::move(events[i]);  // out of the vector: handlers may append
     DeliverOne(e);
   }
   events.clear();

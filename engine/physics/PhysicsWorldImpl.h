@@ -83,6 +83,10 @@ struct PhysicsWorld::Impl {
   std::map<PairKey, physics_detail::PairState> pairs;
   uint64_t pairOrder = 0;
   std::vector<physics_detail::Event> queue;
+  // Kept from step to step so a warm step allocates nothing for its events.
+  std::vector<physics_detail::Event> enters, stays, exits;
+  std::vector<std::pair<uint64_t, PairKey>> pairsInOrder;
+  std::vector<Ref<Component>> receivers;  // of the event being delivered
   bool delivering = false;
   int steps = 0;
   int staticsChangedAt = 0;
@@ -109,6 +113,8 @@ struct PhysicsWorld::Impl {
   void GatherEvents();
   void Deliver(std::vector<physics_detail::Event>& events);
   void DeliverOne(const physics_detail::Event& e);
+  // Whether anything on the collider's object or its body's object handles events of kind k.
+  static bool Listens(Collider* c, physics_detail::EventKind k);
   void ExitPairsOf(Collider* c);
 
   int LayerOf(const physics_detail::BodyRecord* r) const;

@@ -52,13 +52,16 @@ bool RaySphere(const btVector3& o, const btVector3& d, btScalar r, btScalar& t) 
   return t >= 0 && t <= 1;
 }
 
+}  // namespace
+
+void RayTestObject(const btCollisionObject* obj, const btVector3& from, const btVector3& to,
+                   btCollisionWorld::RayResultCallback& result);
+
+namespace {
+
 struct Visit : btBroadphaseRayCallback {
   Visit(const btVector3& f, const btVector3& t, btCollisionWorld::RayResultCallback& cb)
       : from(f), to(t), result(cb) {
-    fromT.setIdentity();
-    fromT.setOrigin(f);
-    toT.setIdentity();
-    toT.setOrigin(t);
     btVector3 dir = t - f;
     const btScalar len = dir.length();
     dir = len > 0 ? dir / len : btVector3(1, 0, 0);
@@ -73,40 +76,50 @@ struct Visit : btBroadphaseRayCallback {
     if (result.m_closestHitFraction == 0) return false;
     auto* obj = static_cast<btCollisionObject*>(proxy->m_clientObject);
     if (!result.needsCollision(obj->getBroadphaseHandle())) return true;
-    const btCollisionShape* shape = obj->getCollisionShape();
-    const btTransform& x = obj->getWorldTransform();
-    const int type = shape->getShapeType();
-    if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
-      const btTransform inv = x.inverse();
-      const btVector3 o = inv * from;
-      const btVector3 d = inv.getBasis() * (to - from);
-      btScalar t = 0;
-      btVector3 n(0, 0, 0);
-      bool hit;
-      if (type == BOX_SHAPE_PROXYTYPE) {
-        hit = RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n);
-      } else {
-        const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
-        hit = RaySphere(o, d, r, t);
-        if (hit) n = (o + d * t) / r;
-      }
-      if (hit && t <= result.m_closestHitFraction) {
-        const btVector3 nw = x.getBasis() * n;
-        btCollisionWorld::LocalRayResult lr(obj, nullptr, nw, t);
-        result.addSingleResult(lr, true);
-      }
-      return true;
-    }
-    btCollisionWorld::rayTestSingle(fromT, toT, obj, shape, x, result);
+    RayTestObject(obj, from, to, result);
     return true;
   }
 
   btVector3 from, to;
-  btTransform fromT, toT;
   btCollisionWorld::RayResultCallback& result;
 };
 
 }  // namespace
+
+void RayTestObject(const btCollisionObject* obj, const btVector3& from, const btVector3& to,
+                   btCollisionWorld::RayResultCallback& result) {
+  const btCollisionShape* shape = obj->getCollisionShape();
+  const btTransform& x = obj->getWorldTransform();
+  const int type = shape->getShapeType();
+  if (type == BOX_SHAPE_PROXYTYPE || type == SPHERE_SHAPE_PROXYTYPE) {
+    const btTransform inv = x.inverse();
+    const btVector3 o = inv * from;
+    const btVector3 d = inv.getBasis() * (to - from);
+    btScalar t = 0;
+    btVector3 n(0, 0, 0);
+    bool hit;
+    if (type == BOX_SHAPE_PROXYTYPE) {
+      hit = RayBox(o, d, static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin(), t, n);
+    } else {
+      const btScalar r = static_cast<const btSphereShape*>(shape)->getRadius();
+      hit = RaySphere(o, d, r, t);
+      if (hit) n = (o + d * t) / r;
+    }
+    if (hit && t <= result.m_closestHitFraction) {
+      const btVector3 nw = x.getBasis() * n;
+      btCollisionWorld::LocalRayResult lr(const_cast<btCollisionObject*>(obj), nullptr, nw, t);
+      result.addSingleResult(lr, true);
+    }
+    return;
+  }
+  btTransform fromT, toT;
+  fromT.setIdentity();
+  fromT.setOrigin(from);
+  toT.setIdentity();
+  toT.setOrigin(to);
+  btCollisionWorld::rayTestSingle(fromT, toT, const_cast<btCollisionObject*>(obj), shape, x,
+                                  result);
+}
 
 void RayTest(btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& cb) {

@@ -19,15 +19,11 @@ class OwnRaycaster : public SkipSelfRaycaster {
   OwnRaycaster(btDynamicsWorld* w, const btCollisionObject* self,
                std::vector<const btCollisionObject*>* hits)
       : SkipSelfRaycaster(w, self, &RayTest), hits_(hits) {}
-  btRaycastVehicle* vehicle = nullptr;
 
  protected:
-  // The vehicle casts from each wheel's hard point; that tells which wheel hit what.
-  void OnRay(const btVector3& from, const btCollisionObject* hit) override {
-    if (!vehicle) return;
-    for (int i = 0; i < vehicle->getNumWheels() && static_cast<size_t>(i) < hits_->size(); ++i)
-      if (vehicle->getWheelInfo(i).m_raycastInfo.m_hardPointWS == from)
-        (*hits_)[static_cast<size_t>(i)] = hit;
+  void OnRay(int wheel, const btCollisionObject* hit) override {
+    if (wheel >= 0 && static_cast<size_t>(wheel) < hits_->size())
+      (*hits_)[static_cast<size_t>(wheel)] = hit;
   }
 
  private:
@@ -151,7 +147,7 @@ void PhysicsWorld::Impl::BuildVehicle(BodyRecord& r) {
     auto rc = std::make_unique<OwnRaycaster>(&world, chassis, &v.hits);
     v.hits.assign(static_cast<size_t>(n), nullptr);
     v.vehicle = std::make_unique<btRaycastVehicle>(v.tuning, chassis, rc.get());
-    rc->vehicle = v.vehicle.get();
+    rc->Bind(v.vehicle.get());
     v.raycaster = std::move(rc);
     v.chassis = chassis;
     v.vehicle->setCoordinateSystem(0, 1, 2);

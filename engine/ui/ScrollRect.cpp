@@ -7,6 +7,7 @@
 namespace tv {
 
 void ScrollRect::Reflect(Reflector<ScrollRect>& r) {
+  TV_FIELD(r, onValueChanged);
   TV_FIELD(r, content);
   TV_FIELD(r, viewport);
   TV_FIELD(r, horizontal);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "engine/core/GameObject.h"
@@ -19,6 +20,69 @@ namespace tv {
 namespace {
 // A hit from anything faster than this (m/s) stops the car, as does any touch by the player.
 constexpr float kRamSpeed = 4.0f;
+
+// The live traffic bucketed on the ground plane, so each car's gap check looks only at the cars
+// near it instead of at every car. Built at the first gap check of a fixed step from the cars'
+// positions then (physics has moved them since the last build); the exact test still reads the
+// live positions, and the search reaches a few metres further than a gap can, so a car another
+// script moves a little during the step is still found.
+struct TrafficGrid : WorldService {
+  static constexpr FramePhase kPhase = FramePhase::FixedStep;
+  static constexpr int kOrder = 5;  // after the physics step: the cars have moved
+  static constexpr float kCell = 48.0f;
+  static constexpr float kSlack = 8.0f;
+  static constexpr int kBuckets = 256;  // a power of two; cells share buckets, the test sorts out
+
+  void Run(FramePhase) override { stale = true; }
+
+  static int CellOf(float v) { return static_cast<int>(std::floor(v / kCell)); }
+  static size_t Bucket(int ix, int iz) {
+    const auto h = static_cast<uint32_t>(ix) * 73856093u ^ static_cast<uint32_t>(iz) * 19349663u;
+    return h & (kBuckets - 1);
+  }
+
+  void Build() {
+    stale = false;
+    cars = TrafficCar::All();
+    player = CarController::ActivePlayerVehicle() != nullptr;
+    // Counting sort of the cars by bucket; the vectors keep their room from step to step.
+    start.assign(kBuckets + 1, 0);
+    bucketOf.resize(cars.size());
+    for (size_t i = 0; i < cars.size(); ++i) {
+      const Vector3 p = cars[i]->transform->position();
+      bucketOf[i] = Bucket(CellOf(p.x), CellOf(p.z));
+      ++start[bucketOf[i] + 1];
+    }
+    for (size_t b = 0; b < kBuckets; ++b) start[b + 1] += start[b];
+    order.resize(cars.size());
+    fill.assign(start.begin(), start.end() - 1);
+    for (size_t i = 0; i < cars.size(); ++i) order[fill[bucketOf[i]]++] = cars[i];
+  }
+
+  // Every car in the cells within `reach` of p (some farther ones too, and some twice).
+  template <class F>
+  void Near(const Vector3& p, float reach, F&& f) {
+    if (stale) Build();
+    reach += kSlack;
+    const int x0 = CellOf(p.x - reach), x1 = CellOf(p.x + reach);
+    const int z0 = CellOf(p.z - reach), z1 = CellOf(p.z + reach);
+    for (int ix = x0; ix <= x1; ++ix)
+      for (int iz = z0; iz <= z1; ++iz) {
+        const size_t b = Bucket(ix, iz);
+        for (size_t k = start[b]; k < start[b + 1]; ++k) f(order[k]);
+      }
+  }
+
+  bool stale = true;
+  std::vector<TrafficCar*> cars, order;
+  std::vector<size_t> start, fill, bucketOf;
+  bool player = false;  // a player car was there at the build
+};
+
+void MarkTrafficChanged() {
+  if (World* w = World::TryCurrent())
+    if (auto* g = w->FindService<TrafficGrid>()) g->stale = true;
+}
 }  // namespace
 
 void TrafficCar::Reflect(Reflector<TrafficCar>& r) {
@@ -36,9 +100,13 @@ std::vector<TrafficCar*> TrafficCar::All() { return LiveInstances<TrafficCar>::A
 
 void TrafficCar::OnEnable() {
   LiveInstances<TrafficCar>::Add(this);
+  MarkTrafficChanged();
   if (started_) rejoin_ = true;
 }
-void TrafficCar::OnDisable() { LiveInstances<TrafficCar>::Remove(this); }
+void TrafficCar::OnDisable() {
+  LiveInstances<TrafficCar>::Remove(this);
+  MarkTrafficChanged();
+}
 
 void TrafficCar::Start() {
   rb_ = GetComponent<Rigidbody>();
@@ -95,10 +163,16 @@ float TrafficCar::GapAhead() const {
     if (std::abs(glm::dot(d, r)) > 2.5f) return;
     best = std::min(best, ahead - (length + otherLength) * 0.5f);
   };
-  for (TrafficCar* o : All())
-    if (o != this) consider(o->transform, o->length);
-  if (CarController* player = CarController::ActivePlayerVehicle())
-    consider(player->transform, 4.2f);
+  // Nothing farther than this can count: ahead at most lookAhead + length, 2.5 m to the side.
+  const float reach = lookAhead + length + 2.5f;
+  TrafficGrid& grid = World::Current().Service<TrafficGrid>();
+  grid.Near(p, reach, [&](TrafficCar* o) {
+    if (o != this && o->isActiveAndEnabled()) consider(o->transform, o->length);
+  });
+  // Without a player car the lookup is a search of the scene: done once a step, not per car.
+  if (grid.player)
+    if (CarController* player = CarController::ActivePlayerVehicle())
+      consider(player->transform, 4.2f);
   return best;
 }
 
