@@ -18,10 +18,20 @@
 #include "engine/io/Application.h"
 #include "engine/io/DataFolder.h"
 #include "engine/io/Json.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "game/driving/HealthManager.h"
+#include "game/gameplay/AutoAdWithSpin.h"
+#include "game/gameplay/AutoDriver.h"
+#include "game/gameplay/MiniGameController.h"
+#include "game/gameplay/ScoreManager.h"
+#include "platform/analytics/Analytics.h"
+#include "platform/vehicle/CarController.h"
 
 namespace tv {
 namespace {
@@ -42,6 +52,8 @@ struct Args {
   bool check = false;
   std::string dump;
   std::string schema;
+  bool demo = false;
+  int level = 1;
   bool offlineOk = false;
 };
 
@@ -154,6 +166,82 @@ int RunGame(const Args& a, std::ostream& out) {
   Application::NotifyQuit();  // as closing the game would: quit events, saves
   return 0;
 }
+
+// A career level driven by the autopilot, one line a second, the settlement at the end: 0 when
+// the level was completed, 1 when it failed.
+int RunDemo(const Args& a, std::ostream& out, bool paced) {
+  const std::filesystem::path dir = DataFolder::Resolve(
+      a.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.dataDir));
+  HeadlessRunner runner(a.fps, a.seed.value_or(0), {}, dir);
+  runner.device().launchBrowser = false;
+  runner.device().offlineOk = a.offlineOk;
+  runner.StartWorld();
+  // What the garage leaves behind when a career level is picked.
+  PlayerPrefs::SetInt("Mode", 1);
+  PlayerPrefs::SetInt("levelNo", a.level - 1);
+  if (!runner.LoadScene("MainGameScene")) return 1;
+  GameObject* host = GameObject::Create("AutoDriver");
+  auto* driver = host->AddComponent<AutoDriver>();
+  driver->StartDriving();
+  const std::string done = fmt::format("Level_{}_Completed", a.level);
+  const std::string failed = fmt::format("Level_{}_Failed", a.level);
+  using Clock = std::chrono::steady_clock;
+  const auto step =
+      std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(1.0 / a.fps));
+  auto next = Clock::now();
+  const long limit = (a.frames ? *a.frames : 600L * a.fps);
+  long settleUntil = -1;
+  std::string reason = "the finish was not reached in time";
+  bool completed = false;
+  for (long i = 0; i < limit && !Application::isQuitting(); ++i) {
+    runner.Frame();
+    if (paced) {
+      next += step;
+      std::this_thread::sleep_until(next);
+    }
+    CarController* car = CarController::ActivePlayerVehicle();
+    // The free-cash offer freezes the car every so often; a player closes it and drives on.
+    if (AutoAdWithSpin* spin = AutoAdWithSpin::instance.get())
+      if (spin->FreeCashPanel && spin->FreeCashPanel->activeInHierarchy())
+        if (Transform* close = spin->FreeCashPanel->transform()->Find("Close"))
+          if (auto* button = close->gameObject->GetComponent<Button>(); button && button->Click())
+            out << "demo: closed the free-cash offer\n";
+    if ((i + 1) % a.fps == 0) {
+      const ScoreManager* score = ScoreManager::instance.get();
+      const HealthManager* health = HealthManager::Instance.get();
+      out << fmt::format(
+                 "demo: {:5.1f} s  {:5.1f} km/h  drift {:5d}  banked {:6d}  health {:3.0f} %  fuel "
+                 "{:4.1f} l",
+                 Time::time, car ? car->speed() : 0.f, score ? score->ScoreCounter : 0,
+                 score ? score->TotalScoreCounter : 0,
+                 health && health->HealthBarFiller ? health->HealthBarFiller->fillAmount() * 100
+                                                   : 0.f,
+                 car ? car->fuelTank : 0.f)
+          << std::endl;
+    }
+    if (settleUntil < 0) {
+      if (Analytics::memory().Count(done) > 0) {
+        completed = true;
+      } else if (Analytics::memory().Count(failed) > 0) {
+        reason = "reached the finish short of the target score";
+      } else if (car && car->fuelTank <= 0) {
+        reason = "the tank ran dry";
+      } else {
+        continue;
+      }
+      settleUntil = i + 2L * a.fps;  // the result screen comes a second after the settlement
+      driver->StopDriving();
+    } else if (i >= settleUntil) {
+      break;
+    }
+  }
+  const MiniGameController* game = MiniGameController::Instance.get();
+  out << fmt::format("demo: level {} {}; settlement {} cash\n", a.level,
+                     completed ? "completed" : "failed (" + reason + ")",
+                     game ? game->EndingCash : 0);
+  Application::NotifyQuit();
+  return completed ? 0 : 1;
+}
 }  // namespace
 
 int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
@@ -177,6 +265,8 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
   cli.add_flag("--check", a.check, "load every scene and blueprint file and list their problems");
   cli.add_option("--dump", a.dump, "write the loaded scene back out as a scene file");
   cli.add_option("--schema", a.schema, "write a JSON Schema of the scene file format");
+  cli.add_flag("--demo", a.demo, "watch the autopilot drive a career level");
+  cli.add_option("--level", a.level, "career level of --demo")->check(CLI::Range(1, 10));
   cli.add_flag("--offline-ok", a.offlineOk,
                "with no network the game goes on; the connectivity gate logs instead of freezing");
   try {
@@ -197,10 +287,16 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
   if (a.check) return RunCheck(a, out);
   // A name registered twice would make scene files and scripts reach the wrong member.
   if (!ClassInfo::RegistrationErrors().empty()) {
-    for (const std::string& e : ClassInfo::RegistrationErrors()) std::cerr << "tarvolo: " << e << "\n";
+    for (const std::string& e : ClassInfo::RegistrationErrors())
+      std::cerr << "tarvolo: " << e << "\n";
     return 1;
   }
   if (!a.schema.empty()) return WriteSchema(a, out);
+  if (cli.count("--level") > 0 && !a.demo) {
+    std::cerr << "tarvolo: --level goes with --demo\n";
+    return 2;
+  }
+  if (a.demo) return RunDemo(a, out, !a.headless);  // the window does not show it yet
   if (a.after && a.screenshot.empty()) {
     std::cerr << "tarvolo: --after goes with --screenshot\n";
     return 2;
@@ -247,9 +343,14 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
     out << fmt::format("tarvolo: no display ({}); no screenshot can be taken\n", why);
     return 1;
   }
-  out << fmt::format("tarvolo: no display ({}); running the game headless for {:g} s\n", why,
-                     static_cast<double>(a.frames.value_or(10L * a.fps)) / a.fps);
-  return RunGame(a, out);
+  if (!a.scene.empty() || a.frames) {
+    out << fmt::format("tarvolo: no display ({}); running the game headless for {:g} s\n", why,
+                       static_cast<double>(a.frames.value_or(10L * a.fps)) / a.fps);
+    return RunGame(a, out);
+  }
+  out << fmt::format("tarvolo: no display ({}); the autopilot drives career level {} instead\n",
+                     why, a.level);
+  return RunDemo(a, out, true);
 }
 
 }  // namespace tv

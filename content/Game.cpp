@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include "content/ContentData.h"
+#include "content/CourseBuilder.h"
 #include "content/scenes/AppLifetime.h"
 #include "content/scenes/GarageCars.h"
 #include "engine/core/World.h"
@@ -10,6 +11,7 @@
 #include "engine/scene/AssetCatalog.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
+#include "game/gameplay/AutoDriver.h"
 #include "game/garage/CustomizationCatalogue.h"
 
 namespace tv {
@@ -50,6 +52,11 @@ void InstallGame() {
       list.push_back({name, [name](Scene&) { BuildSceneFile(name); }});
   }
   SceneManager::SetBuildList(std::move(list));
+  // The autopilot follows the centre line of the course that is loaded (one per career level).
+  AutoDriver::CourseLine = [] {
+    const CourseBuilder* course = FindObjectOfType<CourseBuilder>();
+    return course ? course->CentreLine() : std::vector<Vector3>{};
+  };
 }
 
 void StartGame() { SceneManager::LoadScene(0); }

@@ -76,6 +76,9 @@ TEST_F(GameCommandLineTest, mistakes_on_the_command_line_exit_2) {
       {"--headless", "--scene", "", "--frames", "3"},
       {"--headless", "--scene=", "--frames", "3"},
       {"--headless", "--script="},
+      {"--headless", "--level", "3"},  // a level is only for the demo
+      {"--headless", "--demo", "--level", "11"},
+      {"--headless", "--demo", "--level", "0"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c[1] + " '" + (c.size() > 2 ? c[2] : "") + "' " + c.back());
@@ -110,6 +113,16 @@ TEST_F(GameCommandLineTest, without_a_display_the_game_says_so_and_runs_headless
             std::string::npos)
       << r.out;
   EXPECT_NE(r.out.find("scene TestTrack"), std::string::npos) << r.out;
+}
+
+TEST_F(GameCommandLineTest, demo_reports_each_second_and_exits_with_the_level_result) {
+  const CliRun r = Tarvolo({"--demo", "--headless", "--level", "1"});
+  EXPECT_NE(r.out.find("demo:   1.0 s "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(" km/h  drift "), std::string::npos) << r.out;
+  const bool completed = r.out.find("demo: level 1 completed; settlement ") != std::string::npos;
+  const bool failed = r.out.find("demo: level 1 failed (") != std::string::npos;
+  EXPECT_NE(completed, failed) << r.out;
+  EXPECT_EQ(r.code, completed ? 0 : 1) << r.out;
 }
 
 TEST_F(GameCommandLineTest, window_options_that_do_not_fit_exit_2) {
