@@ -7,12 +7,26 @@
 
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <map>
 #include <string>
 #include <vector>
 
 namespace tv::bench {
+
+// Seconds on the steady clock.
+inline double Now() {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// The middle sample of a run's own per-frame timings (0 for none).
+inline double Median(std::vector<double> v) {
+  if (v.empty()) return 0;
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
 
 // Keeps the median real time (ns per iteration) and the median of each user counter per
 // benchmark. Without repetitions the single run stands for its median.

@@ -2,7 +2,9 @@
 // time one frame's canvas drawing takes, and its share of the 16.7 ms frame of 60 FPS. The
 // scene is loaded and left standing, so every iteration draws the same canvases.
 #include <benchmark/benchmark.h>
+
 #include <epoxy/gl.h>
+#include "bench/BenchReport.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,16 +21,8 @@
 
 namespace tv {
 namespace {
-
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::Median;
+using bench::Now;
 
 void BM_GarageCanvases(benchmark::State& st) {
   if (!test::XvfbDisplay::Get().available()) {

@@ -25,10 +25,8 @@
 
 namespace tv {
 namespace {
-
-double Now() {
-  return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
-}
+using bench::Median;
+using bench::Now;
 
 // Services on either side of the physics step (order 0 of the fixed step).
 double g_physics = 0;
@@ -43,12 +41,6 @@ struct PhysicsStepEnd : WorldService {
   static constexpr int kOrder = 1;
   void Run(FramePhase) override { g_physics += Now() - g_physicsStart; }
 };
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
 
 void BM_TestTrackFrame(benchmark::State& st) {
   if (!test::XvfbDisplay::Get().available()) {

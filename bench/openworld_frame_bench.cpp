@@ -6,6 +6,8 @@
 // run, also as a share of a 60 FPS frame (16.7 ms) on one core.
 #include <benchmark/benchmark.h>
 
+#include "bench/BenchReport.h"
+
 #include <algorithm>
 #include <chrono>
 #include <vector>
@@ -22,14 +24,9 @@
 
 namespace tv {
 namespace {
+using bench::Median;
 
 using Clock = std::chrono::steady_clock;
-
-double Median(std::vector<double> v) {
-  if (v.empty()) return 0;
-  std::nth_element(v.begin(), v.begin() + static_cast<long>(v.size() / 2), v.end());
-  return v[v.size() / 2];
-}
 
 void OpenWorldFrame(benchmark::State& state) {
   const float scale = static_cast<float>(state.range(0));

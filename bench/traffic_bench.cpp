@@ -1,8 +1,9 @@
 // Cost per traffic car of a whole fixed step (scripts, wheels, physics) at 10 and at 200 cars, at
 // the same density: ten cars a lane 30 m apart, the lanes 100 m apart (farther than a car looks),
-// so each car has the same neighbourhood whatever the count. Every repetition builds its scene afresh, warms it 50 steps and
-// measures the next kSteps, so both counts time the same stretch of the same drive; the ratio of
-// the per-car medians is the figure (target: 200 cars within 10 % of 10 cars).
+// so each car has the same neighbourhood whatever the count. Every repetition builds its scene
+// afresh, warms it 50 steps and measures the next kSteps, so both counts time the same stretch of
+// the same drive; the ratio of the per-car medians is the figure (target: 200 cars within 10 % of
+// 10 cars).
 #include <benchmark/benchmark.h>
 
 #include <string>

@@ -1,5 +1,7 @@
 #include "app/render/GlRenderer.h"
 
+#include "app/render/GlProgram.h"
+
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 #include <stb_image_write.h>
@@ -69,46 +71,9 @@ struct Program {
   void I(const char* n, int v) const { glUniform1i(U(n), v); }
 };
 
-GLuint CompileShader(GLenum type, const std::string& src, std::string& why) {
-  const GLuint s = glCreateShader(type);
-  const char* p = src.c_str();
-  glShaderSource(s, 1, &p, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    why = fmt::format("shader does not compile: {}", log);
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
-
 bool MakeProgram(Program& p, const std::string& vs, const std::string& fs, std::string& why) {
-  const GLuint v = CompileShader(GL_VERTEX_SHADER, vs, why);
-  if (!v) return false;
-  const GLuint f = CompileShader(GL_FRAGMENT_SHADER, fs, why);
-  if (!f) {
-    glDeleteShader(v);
-    return false;
-  }
-  p.id = glCreateProgram();
-  glAttachShader(p.id, v);
-  glAttachShader(p.id, f);
-  glLinkProgram(p.id);
-  glDeleteShader(v);
-  glDeleteShader(f);
-  GLint ok = 0;
-  glGetProgramiv(p.id, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    char log[2048] = {};
-    glGetProgramInfoLog(p.id, sizeof log, nullptr, log);
-    why = fmt::format("shaders do not link: {}", log);
-    return false;
-  }
-  return true;
+  p.id = LinkGlProgram(vs, fs, why);
+  return p.id != 0;
 }
 
 struct RenderTarget {

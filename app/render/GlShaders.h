@@ -131,13 +131,13 @@ void main() {
   float lit = ndl * ShadowLight(n);
   vec3 H = normalize(L + V);
   float shininess = exp2(mix(2.0, 11.0, uGloss));
-  vec3 specColor = mix(vec3(0.04), base.rgb, uMetallic);
-  float spec = pow(max(dot(n, H), 0.0), shininess) * (shininess + 8.0) / 25.0;
+  vec3 specularColor = mix(vec3(0.04), base.rgb, uMetallic);
+  float highlight = pow(max(dot(n, H), 0.0), shininess) * (shininess + 8.0) / 25.0;
   vec3 ambient = mix(uGroundColor * 0.9, uSkyTop, n.y * 0.5 + 0.5) * 0.55;
   vec3 diffuse = base.rgb * (1.0 - 0.75 * uMetallic);
   float fresnel = pow(1.0 - max(dot(n, V), 0.0), 4.0);
-  vec3 env = Sky(reflect(-V, n)) * mix(specColor, vec3(1.0), fresnel) * uGloss * 0.6;
-  vec3 c = diffuse * (ambient + uLightColor * lit) + specColor * spec * uLightColor * lit + env +
+  vec3 env = Sky(reflect(-V, n)) * mix(specularColor, vec3(1.0), fresnel) * uGloss * 0.6;
+  vec3 c = diffuse * (ambient + uLightColor * lit) + specularColor * highlight * uLightColor * lit + env +
            LocalLights(n, diffuse) + uEmission;
   if (uFogDist > 0.0) {
     float d = length(vWorld - uCamPos) / uFogDist;

@@ -1,5 +1,7 @@
 #include "app/ui/UiRenderer.h"
 
+#include "app/render/GlProgram.h"
+
 #include <epoxy/gl.h>
 #include <fmt/format.h>
 
@@ -98,22 +100,6 @@ void main() {
   frag = c;
 }
 )";
-
-GLuint Compile(GLenum type, const char* src, std::string& why) {
-  GLuint s = glCreateShader(type);
-  glShaderSource(s, 1, &src, nullptr);
-  glCompileShader(s);
-  GLint ok = 0;
-  glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-  if (!ok) {
-    char log[1024] = {};
-    glGetShaderInfoLog(s, sizeof log, nullptr, log);
-    why = std::string("UI shader: ") + log;
-    glDeleteShader(s);
-    return 0;
-  }
-  return s;
-}
 
 uint32_t Hash(const std::string& s) {
   uint32_t h = 2166136261u;
@@ -272,19 +258,9 @@ UiRenderer::~UiRenderer() = default;
 bool UiRenderer::Init(std::string& why) {
   if (!text_.Init(why)) return false;
   Impl& m = *impl_;
-  const GLuint vs = Compile(GL_VERTEX_SHADER, kVertex, why);
-  const GLuint fs = vs ? Compile(GL_FRAGMENT_SHADER, kFragment, why) : 0;
-  if (!vs || !fs) return false;
-  m.program = glCreateProgram();
-  glAttachShader(m.program, vs);
-  glAttachShader(m.program, fs);
-  glLinkProgram(m.program);
-  glDeleteShader(vs);
-  glDeleteShader(fs);
-  GLint ok = 0;
-  glGetProgramiv(m.program, GL_LINK_STATUS, &ok);
-  if (!ok) {
-    why = "UI shader does not link";
+  m.program = LinkGlProgram(kVertex, kFragment, why);
+  if (!m.program) {
+    why = "UI: " + why;
     return false;
   }
   m.uScreen = glGetUniformLocation(m.program, "uScreen");

@@ -31,16 +31,7 @@ void CircuitBuilder::Awake() {
   Transform* root = transform;
   World::ConstructionScope scope;
 
-  if (auto g = data.find("ground"); g != data.end() && g->is_object()) {
-    worldkit::AddBox(
-        root,
-        {"Ground",
-         worldkit::ReadGround(worldkit::Get<Json>(*g, "center", Json()), -0.5f, {0, -0.5f, 0}),
-         worldkit::ReadGround(worldkit::Get<Json>(*g, "size", Json()), 1, {600, 1, 600}),
-         {0, 0, 0},
-         "Materials/Grass"});
-    ++pieces;
-  }
+  if (worldkit::AddGround(root, data, {600, 1, 600}, "Materials/Grass")) ++pieces;
 
   std::vector<Vector3> pts;
   if (auto it = data.find("centreLine"); it != data.end() && it->is_array())

@@ -105,15 +105,7 @@ void CityBuilder::Awake() {
   World::ConstructionScope scope;  // every piece whole before anything wakes
 
   // Ground: one wide solid slab, its top at y 0.
-  if (auto g = data.find("ground"); g != data.end() && g->is_object()) {
-    const Vector3 c =
-        worldkit::ReadGround(worldkit::Get<Json>(*g, "center", Json()), -0.5f, {0, -0.5f, 0});
-    const Vector3 s =
-        worldkit::ReadGround(worldkit::Get<Json>(*g, "size", Json()), 1, {400, 1, 400});
-    WorldBox b{"Ground", c, s, {0, 0, 0}, "Materials/Ground"};
-    worldkit::AddBox(root, b);
-    ++pieces;
-  }
+  if (worldkit::AddGround(root, data, {400, 1, 400}, "Materials/Ground")) ++pieces;
 
   GameObject* roads = GameObject::Create("Roads", root);
   GameObject* blocks = GameObject::Create("Blocks", root);

@@ -23,16 +23,7 @@ void StuntParkBuilder::Awake() {
   Transform* root = transform;
   World::ConstructionScope scope;
 
-  if (auto g = data.find("ground"); g != data.end() && g->is_object()) {
-    worldkit::AddBox(
-        root,
-        {"Ground",
-         worldkit::ReadGround(worldkit::Get<Json>(*g, "center", Json()), -0.5f, {0, -0.5f, 0}),
-         worldkit::ReadGround(worldkit::Get<Json>(*g, "size", Json()), 1, {400, 1, 400}),
-         {0, 0, 0},
-         "Materials/Ground"});
-    ++pieces;
-  }
+  if (worldkit::AddGround(root, data, {400, 1, 400}, "Materials/Ground")) ++pieces;
 
   // The bowl: slabs round a ring, each tilted up towards the outside, so a car circling inside
   // rides the bank.

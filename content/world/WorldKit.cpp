@@ -73,6 +73,18 @@ Vector3 ReadGround(const Json& j, float y, Vector3 fallback) {
   return {j[0].get<float>(), y, j[1].get<float>()};
 }
 
+bool AddGround(Transform* parent, const Json& layout, Vector3 defaultSize,
+               const std::string& material) {
+  auto g = layout.find("ground");
+  if (g == layout.end() || !g->is_object()) return false;
+  AddBox(parent, {"Ground",
+                  ReadGround(Get<Json>(*g, "center", Json()), -0.5f, {0, -0.5f, 0}),
+                  ReadGround(Get<Json>(*g, "size", Json()), 1, defaultSize),
+                  {0, 0, 0},
+                  material});
+  return true;
+}
+
 float ReadFloat(const Json& j, const char* key, float fallback) {
   if (!j.is_object()) return fallback;
   auto it = j.find(key);

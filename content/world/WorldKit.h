@@ -48,6 +48,11 @@ GameObject* AddBox(Transform* parent, const WorldBox& b);
 GameObject* AddRamp(Transform* parent, const std::string& name, Vector3 foot, float yawDeg,
                     float length, float rise, float width, const std::string& material);
 
+// The layout's "ground" (a wide solid slab, its top at y 0, centre and size as [x, z]); true when
+// the layout has one.
+bool AddGround(Transform* parent, const Json& layout, Vector3 defaultSize,
+               const std::string& material);
+
 // The free pieces of a layout: {"boxes": [...], "ramps": [...]}. Unknown or malformed entries
 // are skipped with one log line each.
 void BuildPieces(Transform* parent, const Json& layout, const std::string& file);

@@ -1,5 +1,5 @@
-#include "engine/io/Resources.h"
 #include "engine/anim/AnimationClip.h"
+#include "engine/io/Resources.h"
 
 #include <fmt/format.h>
 

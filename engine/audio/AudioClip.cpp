@@ -1,5 +1,5 @@
-#include "engine/io/Resources.h"
 #include "engine/audio/AudioClip.h"
+#include "engine/io/Resources.h"
 
 #include <fmt/format.h>
 

@@ -1,5 +1,5 @@
-#include "engine/io/Resources.h"
 #include "engine/render/Material.h"
+#include "engine/io/Resources.h"
 
 #include <fmt/format.h>
 

@@ -11,6 +11,7 @@
 #include "engine/io/Debug.h"
 #include "engine/io/PlayerPrefs.h"
 #include "game/gameplay/ScenesController.h"
+#include "tests/app/window/WindowFixture.h"
 #include "tests/testkit/TestWorld.h"
 #include "tests/testkit/XvfbDisplay.h"
 
@@ -35,38 +36,13 @@ bool Green(int r, int g, int b) { return g > 70 && g > r * 1.4 && g > b * 1.4; }
 bool CarRed(int r, int g, int b) { return r > 90 && r > 2 * g && r > 2 * b; }
 bool Sky(int r, int, int b) { return b > 150 && b > r + 40; }
 
-class GameplaySceneWindowTest : public ::testing::Test {
+class GameplaySceneWindowTest : public WindowFixture {
  protected:
-  void SetUp() override {
-    if (!XvfbDisplay::Get().available())
-      GTEST_SKIP() << "no display for window tests: " << XvfbDisplay::Get().why();
-    Debug::SetStderr(false);
-    DataFolder::Set(dir.path());
-    GameWindow::Options o;
-    o.width = 640;
-    o.height = 360;
-    std::string why;
-    view = GameView::Open(o, why);
-    ASSERT_TRUE(view) << why;
-    runner = std::make_unique<HeadlessRunner>(60, 1);
-    view->Attach(*runner, true);
-    runner->StartWorld();
-  }
-  void TearDown() override {
-    runner.reset();
-    view.reset();
-    Debug::SetStderr(true);
-  }
-  void Seconds(double s) { runner->RunFrames(std::lround(s * runner->fps())); }
   Shot Take() {
     Shot s;
     s.px = view->renderer().ReadPixels(s.w, s.h);
     return s;
   }
-
-  TempDir dir;
-  std::unique_ptr<GameView> view;
-  std::unique_ptr<HeadlessRunner> runner;
 };
 
 TEST_F(GameplaySceneWindowTest, each_scene_starts_on_foot_in_its_own_surroundings_then_drives) {

@@ -30,6 +30,7 @@
 #include "game/gameplay/MusicPlayers.h"
 #include "game/profile/PlayerInventory.h"
 #include "platform/vehicle/CarController.h"
+#include "tests/app/window/WindowFixture.h"
 #include "tests/testkit/TestWorld.h"
 #include "tests/testkit/XvfbDisplay.h"
 
@@ -61,33 +62,12 @@ struct Shot {
   }
 };
 
-class UiWindowTest : public ::testing::Test {
+class UiWindowTest : public WindowFixture {
  protected:
   void SetUp() override {
-    if (!XvfbDisplay::Get().available())
-      GTEST_SKIP() << "no display for window tests: " << XvfbDisplay::Get().why();
     if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    Open();
+    WindowFixture::SetUp();
   }
-  void Open() {
-    Debug::SetStderr(false);
-    DataFolder::Set(dir.path());
-    GameWindow::Options o;
-    o.width = 640;
-    o.height = 360;
-    std::string why;
-    view = GameView::Open(o, why);
-    ASSERT_TRUE(view) << why;
-    runner = std::make_unique<HeadlessRunner>(60, 1);
-    view->Attach(*runner, true);
-    runner->StartWorld();
-  }
-  void TearDown() override {
-    runner.reset();
-    view.reset();
-    Debug::SetStderr(true);
-  }
-  void Seconds(double s) { runner->RunFrames(std::lround(s * runner->fps())); }
   Shot Picture() {
     Shot p;
     p.px = view->renderer().ReadPixels(p.w, p.h);
@@ -122,10 +102,6 @@ class UiWindowTest : public ::testing::Test {
     e.button.windowID = SDL_GetWindowID(view->window().sdl());
     SDL_PushEvent(&e);
   }
-
-  TempDir dir;
-  std::unique_ptr<GameView> view;
-  std::unique_ptr<HeadlessRunner> runner;
 };
 
 TEST_F(UiWindowTest, the_career_hud_carries_detail_and_a_cash_change_redraws_it) {
@@ -409,12 +385,11 @@ double Loudness(const std::string& file, size_t from, size_t& size) {
 
 TEST_F(UiWindowTest, the_sound_is_heard_while_driving_and_silent_while_audio_is_paused) {
   // A second window with SDL's disk audio driver writing the mix to a file in real time.
-  runner.reset();
-  view.reset();
+  CloseWindow();
   const std::string file = (dir.path() / "audio.raw").string();
   setenv("SDL_AUDIODRIVER", "disk", 1);
   setenv("SDL_DISKAUDIOFILE", file.c_str(), 1);
-  Open();
+  OpenWindow();
   ASSERT_TRUE(view->audio().open());
   ASSERT_TRUE(runner->LoadScene("TestTrack"));
   const auto realSeconds = [&](double s) {

@@ -30,6 +30,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "platform/packages/PostProcessing.h"
 #include "platform/vehicle/CarController.h"
+#include "tests/app/window/WindowFixture.h"
 #include "tests/testkit/TestWorld.h"
 #include "tests/testkit/XvfbDisplay.h"
 
@@ -103,38 +104,20 @@ float ChangedShare(const Picture& a, const Picture& b) {
   return static_cast<float>(changed) / static_cast<float>(a.w * a.h);
 }
 
-bool DisplayOrSkip() {
-  XvfbDisplay& x = XvfbDisplay::Get();
-  if (!x.available()) return false;
-  return true;
-}
+bool DisplayOrSkip() { return XvfbDisplay::Get().available(); }
 
-class WindowTest : public ::testing::Test {
+class WindowTest : public WindowFixture {
  protected:
   void SetUp() override {
-    if (!DisplayOrSkip())
-      GTEST_SKIP() << "no display for window tests: " << XvfbDisplay::Get().why();
-    Debug::SetStderr(false);
-    DataFolder::Set(dir.path());
-    GameWindow::Options o;
-    o.width = 640;
-    o.height = 360;
-    std::string why;
-    view = GameView::Open(o, why);
-    ASSERT_TRUE(view) << why;
-    runner = std::make_unique<HeadlessRunner>(60, 1);
-    view->Attach(*runner, true);
-    runner->StartWorld();
+    WindowFixture::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
     ASSERT_TRUE(runner->LoadScene("TestTrack"));
   }
   void TearDown() override {
-    runner.reset();
-    view.reset();
+    WindowFixture::TearDown();
     g_pauses = nullptr;
     Debug::OpenLogFile({});
-    Debug::SetStderr(true);
   }
-  void Seconds(double s) { runner->RunFrames(std::lround(s * runner->fps())); }
   Picture Shot() {
     Picture p;
     p.px = view->renderer().ReadPixels(p.w, p.h);
@@ -149,10 +132,6 @@ class WindowTest : public ::testing::Test {
     SDL_PushEvent(&e);
   }
   CarController* Car() { return CarController::ActivePlayerVehicle(); }
-
-  TempDir dir;
-  std::unique_ptr<GameView> view;
-  std::unique_ptr<HeadlessRunner> runner;
 };
 
 TEST_F(WindowTest, the_driving_ground_shows_sky_ground_and_the_red_car_in_detail) {

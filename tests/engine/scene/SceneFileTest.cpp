@@ -275,9 +275,10 @@ INSTANTIATE_TEST_SUITE_P(
                 "has no FileProbe"},
         Mistake{"missing asset", R"({"look": {"asset": "Materials/Nope"}})",
                 "no Material asset named Materials/Nope"},
-        Mistake{"unknown mesh",
-                R"({"name": "Bad", "components": [{"class": "MeshFilter", "fields": {"mesh": {"asset": "Cubee"}}}]})",
-                "no Mesh asset named Cubee"},
+        Mistake{
+            "unknown mesh",
+            R"({"name": "Bad", "components": [{"class": "MeshFilter", "fields": {"mesh": {"asset": "Cubee"}}}]})",
+            "no Mesh asset named Cubee"},
         Mistake{"missing blueprint", R"({"prefab": {"prefab": "Nope"}})",
                 "no blueprint named Nope"},
         Mistake{"bad list item", R"({"numbers": [1, "x"]})", "item 1"},
@@ -366,7 +367,10 @@ TEST_F(SceneFileTest, a_blueprint_name_taken_by_two_files_is_one_error_and_the_f
   std::filesystem::create_directories(dir.path() / "prefabs" / "b");
   auto write = [&](const std::string& rel, int count) {
     FILE* f = fopen((dir.path() / "prefabs" / rel).c_str(), "w");
-    fprintf(f, R"({"prefab": "Twin", "root": {"name": "Twin", "components": [{"class": "FileProbe", "fields": {"count": %d}}]}})", count);
+    fprintf(
+        f,
+        R"({"prefab": "Twin", "root": {"name": "Twin", "components": [{"class": "FileProbe", "fields": {"count": %d}}]}})",
+        count);
     fclose(f);
   };
   write("a.json", 1);
@@ -374,7 +378,8 @@ TEST_F(SceneFileTest, a_blueprint_name_taken_by_two_files_is_one_error_and_the_f
   scenefile::RegisterPrefabFolder(dir.path() / "prefabs");
   const auto errors = scenefile::TakeErrors();
   ASSERT_EQ(errors.size(), 1u);
-  EXPECT_NE(errors[0].find("blueprint Twin is already defined in prefabs/a.json"), std::string::npos)
+  EXPECT_NE(errors[0].find("blueprint Twin is already defined in prefabs/a.json"),
+            std::string::npos)
       << errors[0];
   GameObject* twin = Instantiate("Twin");
   ASSERT_TRUE(twin);

@@ -87,7 +87,7 @@ TEST_F(UIManagerTest, a_default_unlocked_car_offers_play_without_an_ownership_ke
 
 TEST_F(UIManagerTest, buying_with_exactly_the_price_leaves_zero_and_owns_the_car) {
   test::GarageTestScene g(1000);
-  tw.StepFrames(1);  // car 0, price 1000
+  tw.StepFrames(1);                 // car 0, price 1000
   EXPECT_EQ(g.cash->text, "1000");  // a new player sees the starting cash
   g.ui->PurchaseWithCoins();
   EXPECT_TRUE(g.inv->IsCarBought("GarageTestCar0(Clone)"));
