@@ -6,14 +6,18 @@
 #include "content/world/CityBuilder.h"
 #include "content/world/StuntParkBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/openworld/Detector.h"
 #include "platform/traffic/TrafficLane.h"
 #include "platform/traffic/TrafficSpawner.h"
+#include "platform/vehicle/CarController.h"
 #include "tests/testkit/TestWorld.h"
 
 namespace tv {
@@ -212,6 +216,61 @@ TEST(WorldBuildersTest, stunt_park_bowl_banks_up_outwards_and_half_pipe_walls_cu
     }
   }
   EXPECT_NEAR(GroundHeightAt(100, 0), 0.0f, 1e-3f);
+}
+
+TEST(WorldBuildersTest, shipped_stunt_park_loop_takes_a_car_on_full_throttle_round_and_out) {
+  struct Case {
+    float startKmh;  // at the start, 0 at the far end of the run-in
+    float fromFoot;  // metres before the loop's foot the car starts
+    float gas;
+    bool comesOut;
+  };
+  // Flat out from the far end of the run-in, as a player goes at it; rolling in too slowly.
+  for (const Case& c : {Case{0, 0, 1, true}, Case{60, 20, 0, false}}) {
+    SCOPED_TRACE(c.startKmh);
+    test::TestWorld tw({.installGame = true});
+    test::LogCapture logs;
+    auto* park = Build<StuntParkBuilder>("StuntPark.json");
+    tw.StepFrames(1);
+    ASSERT_EQ(logs.ErrorCount(), 0);
+    Transform* loop = park->transform->Find("Loop");
+    ASSERT_TRUE(loop && loop->gameObject->GetComponent<MeshCollider>());
+    EXPECT_GT(park->loopHeight, 15.0f);
+    // The way down lands beside the way up, clear of it.
+    EXPECT_GT(park->loopExit.x, 12.0f);
+
+    const float lead = glm::radians(park->loopLeadAngle);
+    const Vector3 ahead(std::sin(lead), 0, std::cos(lead)), right(ahead.z, 0, -ahead.x);
+    const Vector3 start = c.fromFoot > 0
+                              ? loop->TransformPoint(-ahead * c.fromFoot + Vector3(0, 0.1f, 0))
+                              : loop->Find("LoopStart")->position();
+    const Vector3 exit = loop->TransformPoint(park->loopExit);
+    GameObject* car =
+        Instantiate("Car_Hatch", start, loop->rotation() * Euler(0, park->loopLeadAngle, 0));
+    tw.StepFrames(2);
+    car->GetComponent<Rigidbody>()->SetVelocity(loop->rotation() * ahead * (c.startKmh / 3.6f));
+    car->GetComponent<CarController>()->gasInput = c.gas;
+    float highest = 0;
+    bool upsideDown = false, out = false;
+    for (int f = 0; f < 60 * 25 && !out; ++f) {
+      tw.StepFrames(1);
+      const Vector3 at = car->transform()->position();
+      highest = std::max(highest, at.y);
+      if (at.y > 0.7f * park->loopHeight && car->transform()->up().y < -0.8f) upsideDown = true;
+      // Out: 10 m past the foot of the way down, in its lane (not back on the run-in), on its
+      // wheels and still going.
+      const Vector3 d = glm::inverse(loop->rotation()) * (at - exit);
+      out = upsideDown && glm::dot(d, ahead) > 10 &&
+            std::abs(glm::dot(d, right)) < 0.5f * park->loopExit.x && at.y < 1.5f &&
+            car->transform()->up().y > 0.9f && car->GetComponent<CarController>()->speed() > 30;
+    }
+    EXPECT_EQ(out, c.comesOut);
+    if (c.comesOut) {
+      EXPECT_GT(highest, 0.8f * park->loopHeight);
+    } else {
+      EXPECT_FALSE(upsideDown);
+    }
+  }
 }
 
 TEST(WorldBuildersTest, shipped_town_bakes_walkways_and_every_district_holds_its_spawn_points) {
