@@ -183,6 +183,31 @@ TEST(WorldBuildersTest, circuit_is_closed_with_kerbs_and_barriers_beyond_the_run
   EXPECT_EQ(few.ErrorCount(), 1);
 }
 
+TEST(WorldBuildersTest,
+     shipped_circuit_leaves_the_whole_lap_clear_of_barriers_and_gates_every_straight) {
+  test::TestWorld tw({.installGame = true});
+  test::LogCapture logs;
+  CircuitBuilder* c = Build<CircuitBuilder>("RaceCircuit.json");
+  tw.StepFrames(1);
+  ASSERT_EQ(logs.ErrorCount(), 0);
+  const std::vector<Vector3> lap = c->LapLine();
+  ASSERT_GT(lap.size(), 10u);
+  // Down the middle of the lane and a car's width either side, nothing stands in the way.
+  for (size_t i = 0; i + 1 < lap.size(); ++i) {
+    const Vector3 a = lap[i], b = lap[i + 1];
+    const Vector3 d = glm::normalize(b - a), right(d.z, 0, -d.x);
+    for (float lat : {-3.5f, 0.0f, 3.5f}) {
+      RaycastHit hit;
+      const bool blocked =
+          Physics::Raycast(a + right * lat + Vector3(0, 0.5f, 0), d, hit, Distance(a, b));
+      EXPECT_FALSE(blocked) << "segment " << i << " at " << lat
+                            << " m: " << (blocked ? hit.collider->gameObject->name() : "");
+    }
+  }
+  // The start line and one gate per listed straight.
+  EXPECT_EQ(c->gateCount, 7);
+}
+
 TEST(WorldBuildersTest, stunt_park_bowl_banks_up_outwards_and_half_pipe_walls_curve_up) {
   test::TestWorld tw({.installGame = true});
   test::TempDir dir;
