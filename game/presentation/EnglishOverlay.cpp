@@ -48,4 +48,16 @@ void EnglishOverlay::Collect(std::vector<Ref<GameObject>>& list) {
   });
 }
 
+void EnglishOverlay::Write(Text* text, const std::string& arabic, const std::string& english) {
+  if (!text) return;
+  for (const auto& child : text->gameObject->children()) {
+    auto* overlay = child->GetComponent<EnglishOverlay>();
+    if (!overlay || (overlay->ArabicText && overlay->ArabicText.get() != text)) continue;
+    text->text = arabic;
+    if (Text* en = child->GetComponent<Text>()) en->text = english;
+    return;
+  }
+  text->text = english;
+}
+
 }  // namespace tv

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -25,6 +26,10 @@ class EnglishOverlay : public MonoBehaviour {
   // Appends every object of the loaded scenes that carries an overlay, shown or not, and is not
   // listed yet: a scene lists its English objects without naming each one.
   static void Collect(std::vector<Ref<GameObject>>& list);
+
+  // For a text that code fills: the Arabic words go into it, the English ones into its English
+  // object. A text without one was laid out in English alone and gets the English words.
+  static void Write(Text* text, const std::string& arabic, const std::string& english);
 
  private:
   Text* Covered();

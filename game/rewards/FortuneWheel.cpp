@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/garage/UIManager.h"
 #include "game/monetisation/AdManager.h"
+#include "game/presentation/EnglishOverlay.h"
 #include "game/profile/PlayerInventory.h"
 #include "game/rewards/FortuneWheelConfig.h"
 #include "game/rewards/TimerForSpin.h"
@@ -289,7 +290,8 @@ Routine FortuneWheel::CountUp(Ref<Text> l, int targetValue, int startingValue) {
 
 void FortuneWheel::ChangeAdStatus() {
   const int avail = PlayerPrefs::GetInt("SpinAvail");
-  if (remainigs) remainigs->text = "Remaining Spins :" + std::to_string(avail);
+  EnglishOverlay::Write(remainigs, "اللفات المتبقية: " + std::to_string(avail),
+                        "Remaining Spins :" + std::to_string(avail));
   if (Ad) Ad->SetActive(avail <= 0);
 }
 

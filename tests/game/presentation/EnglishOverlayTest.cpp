@@ -135,5 +135,18 @@ TEST_F(EnglishOverlayTest, the_menu_manager_gathers_the_english_objects_of_its_s
   EXPECT_TRUE(l.arText->enabled());
 }
 
+TEST_F(EnglishOverlayTest, words_written_by_code_reach_both_languages_of_a_text) {
+  Label l = Make("Wheel", true);
+  EnglishOverlay::Write(l.arText, "اللفات المتبقية: 1", "Remaining Spins :1");
+  EXPECT_EQ(l.arText->text, "اللفات المتبقية: 1");
+  EXPECT_EQ(l.enText->text, "Remaining Spins :1");
+  // A text laid out in English alone keeps the English words; no text, nothing happens.
+  GameObject* plain = GameObject::Create("Plain");
+  Text* t = plain->AddComponent<Text>();
+  EnglishOverlay::Write(t, "تم الاستلام", "COLLECTED");
+  EXPECT_EQ(t->text, "COLLECTED");
+  EnglishOverlay::Write(nullptr, "a", "b");
+}
+
 }  // namespace
 }  // namespace tv
