@@ -12,7 +12,16 @@ void LanguageRepresnter::Reflect(Reflector<LanguageRepresnter>& r) {
 }
 
 void LanguageRepresnter::Awake() {
-  if (ClaimInstance(instance, this)) EnglishOverlay::Collect(EnglishTexts);
+  LanguageRepresnter* first = instance.get();
+  if (ClaimInstance(instance, this)) {
+    EnglishOverlay::Collect(EnglishTexts);
+  } else if (first) {
+    // A scene added to one with a representer (the menu over the start-up scene): its English
+    // objects join the first list, in the stored language.
+    first->EnglishTexts.insert(first->EnglishTexts.end(), EnglishTexts.begin(), EnglishTexts.end());
+    EnglishOverlay::Collect(first->EnglishTexts);
+    first->UpdateLanguage();
+  }
 }
 
 // The scene opens in the stored language: its English objects are laid out hidden or shown as

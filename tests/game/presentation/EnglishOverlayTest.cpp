@@ -148,5 +148,31 @@ TEST_F(EnglishOverlayTest, words_written_by_code_reach_both_languages_of_a_text)
   EnglishOverlay::Write(nullptr, "a", "b");
 }
 
+TEST_F(EnglishOverlayTest, a_scene_added_over_one_with_a_representer_joins_its_list) {
+  inv->SetLanguage(1);
+  Label start = Make("Logo", true);
+  LanguageRepresnter* first;
+  {
+    World::ConstructionScope scope;
+    first = GameObject::Create("LanguageRepresnter")->AddComponent<LanguageRepresnter>();
+  }
+  tw.StepFrames(1);
+  ASSERT_TRUE(start.english->activeSelf());
+  // The added scene: its own label and representer, which gives way to the first.
+  Label added = Make("Loading", true);
+  {
+    World::ConstructionScope scope;
+    GameObject::Create("LanguageRepresnter")->AddComponent<LanguageRepresnter>();
+  }
+  tw.StepFrames(1);
+  EXPECT_EQ(LanguageRepresnter::instance.get(), first);
+  EXPECT_TRUE(added.english->activeSelf());
+  EXPECT_FALSE(added.arText->enabled());
+  inv->SetLanguage(0);
+  first->UpdateLanguage();
+  EXPECT_FALSE(added.english->activeSelf());
+  EXPECT_FALSE(start.english->activeSelf());
+}
+
 }  // namespace
 }  // namespace tv
