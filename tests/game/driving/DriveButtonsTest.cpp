@@ -88,7 +88,8 @@ struct DriveButtonsTest : ::testing::Test {
 
 struct BoostCase {
   const char* name;
-  float press;  // slider value held, below 0: released
+  float press;   // slider value held, below 0: released
+  bool burning;  // the nitro logic runs a burn on the button
   float boost;
 };
 
@@ -96,15 +97,17 @@ class NitroPress : public DriveButtonsTest, public ::testing::WithParamInterface
 
 TEST_P(NitroPress, the_nitro_press_becomes_a_boost_from_1_to_2_5) {
   panel->NOSButtonSteeringWheel = nullptr;
+  nos->NosRuning = GetParam().burning;
   if (GetParam().press >= 0) Hold(nos, GetParam().press);
   rig.Steps(2);
   EXPECT_FLOAT_EQ(rig.car->boostInput, GetParam().boost);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boost, NitroPress,
-                         ::testing::Values(BoostCase{"full", 1, 2.5f},
-                                           BoostCase{"partial", 0.3f, 1},
-                                           BoostCase{"released", -1, 1}),
+                         ::testing::Values(BoostCase{"full", 1, true, 2.5f},
+                                           BoostCase{"partial", 0.3f, true, 1},
+                                           BoostCase{"released", -1, true, 1},
+                                           BoostCase{"held_without_a_burn", 1, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DriveButtonsTest, both_gas_buttons_add_up_unclamped_and_really_drive_the_car) {
