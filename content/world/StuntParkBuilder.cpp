@@ -28,8 +28,8 @@ void StuntParkBuilder::Reflect(Reflector<StuntParkBuilder>& r) {
 // the curvature holds the load on the wheels at `load` g for a car entering at `speed`, until the
 // top radius is reached (a tighter top would catch a car's length). A circle would press a car
 // entering fast enough for its top into the ground at six times its weight, far past what the
-// suspension holds. The surface shifts sideways in step with the distance along it, so unrolled
-// flat it is a straight lane: a car on the run-in's heading goes round without steering. The
+// suspension holds. The surface shifts sideways along the distance round, so unrolled flat it is
+// a lane that is nearly straight: a car on the run-in's heading goes round without steering. The
 // driving surface and its rails are one smooth triangle mesh (slabs would give the wheels a bump
 // at every joint); the slabs are only its look.
 int StuntParkBuilder::BuildLoop(const worldkit::Json& l) {
@@ -65,6 +65,14 @@ int StuntParkBuilder::BuildLoop(const worldkit::Json& l) {
     }
   }
   const float length = rows.back().s;
+  // A car going round loses some of its sideways drift (the wheels on either side meet the
+  // tightening lane at different points), so the lane's sideways shift eases off along it: its
+  // share of the full shift at a share u of the way round.
+  const float ease = std::clamp(ReadFloat(l, "ease", 0.4f), 0.0f, 0.45f);
+  auto share = [&](float s) {
+    const float u = s / length;
+    return (u - ease * u * u) / (1 - ease);
+  };
   // Where the way down passes the way up, the two lanes must stand apart by a lane and a margin
   // (a car drifts across its lane on the way round).
   const float gap = std::max(1.0f, ReadFloat(l, "gap", 6));
@@ -73,8 +81,8 @@ int StuntParkBuilder::BuildLoop(const worldkit::Json& l) {
     for (size_t j = i + 1; j < rows.size(); ++j)
       if (rows[j].s - rows[i].s > 2 * w &&
           std::hypot(rows[j].y - rows[i].y, rows[j].z - rows[i].z) < 4.0f)
-        offset = std::max(offset, (w + gap) * length / (rows[j].s - rows[i].s));
-  const float leadAngle = glm::degrees(std::atan2(offset, length));
+        offset = std::max(offset, (w + gap) / (share(rows[j].s) - share(rows[i].s)));
+  const float leadAngle = glm::degrees(std::atan2(offset / (1 - ease), length));
 
   GameObject* loop = GameObject::Create("Loop", transform);
   loop->transform()->SetPosition(
@@ -85,7 +93,7 @@ int StuntParkBuilder::BuildLoop(const worldkit::Json& l) {
   loopHeight = 0;
   for (const Row& r : rows) loopHeight = std::max(loopHeight, r.y);
 
-  auto centre = [&](const Row& r) { return Vector3(offset * r.s / length, r.y, r.z); };
+  auto centre = [&](const Row& r) { return Vector3(offset * share(r.s), r.y, r.z); };
   auto inward = [](const Row& r) { return Vector3(0, std::cos(r.phi), -std::sin(r.phi)); };
   const Vector3 side(0.5f * w, 0, 0);
 
