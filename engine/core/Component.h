@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -30,7 +31,7 @@ class Component : public Object {
 
   std::string GetName() const override;
   const std::string& tag() const;
-  bool CompareTag(const std::string& t) const;
+  bool CompareTag(std::string_view t) const;
 
   // Defined in GameObject.h (the object's lookups); include it to use them.
   template <class T>
