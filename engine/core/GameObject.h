@@ -61,9 +61,14 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    AppendComponents(out);
+    return out;
+  }
+  // GetComponents onto the end of a list the caller has (no list of its own per object).
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
       if (T* t = As<T>(c.get()); t && !c->destroyRequested_) out.push_back(t);
-    return out;
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;

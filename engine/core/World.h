@@ -302,7 +302,15 @@ void World::ForEachObject(bool includeInactive, F&& f) const {
       return true;
     }
   };
-  for (Scene* s : LoadedScenes())
+  // The loaded scenes in order, then the persistent one (LoadedScenes' order, without its copy:
+  // lookups run every step). By index, as a scene list may grow while a callback runs.
+  for (size_t i = 0; i < scenes_.loaded.size(); ++i) {
+    Scene* s = scenes_.loaded[i].get();
+    if (!s->loaded_) continue;
+    for (auto& r : s->roots())
+      if (!Rec::Go(r.get(), includeInactive, f)) return;
+  }
+  if (Scene* s = scenes_.persistent.get())
     for (auto& r : s->roots())
       if (!Rec::Go(r.get(), includeInactive, f)) return;
 }
@@ -325,7 +333,7 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   World::Current().ForEachObject(includeInactive, [&](GameObject* g) {
-    for (T* t : g->GetComponents<T>()) out.push_back(t);
+    g->AppendComponents(out);
     return true;
   });
   return out;

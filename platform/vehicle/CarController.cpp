@@ -120,13 +120,16 @@ CarController* CarController::ActivePlayerVehicle() {
   if (CarController* c = activePlayer_.get())
     if (c->gameObject->activeInHierarchy() && !c->gameObject->IsDestroying()) return c;
   if (!World::TryCurrent()) return nullptr;
-  // Found once, kept until it goes away (traffic asks every step).
-  for (CarController* c : FindObjectsOfType<CarController>())
-    if (c->CompareTag("Player")) {
-      activePlayer_ = c;
-      return c;
-    }
-  return nullptr;
+  // Found once, kept until it goes away (traffic asks every step, on foot too, where there is
+  // none: the search stops at the first one and builds no list).
+  CarController* found = nullptr;
+  World::Current().ForEachObject(false, [&](GameObject* g) {
+    if (!g->CompareTag("Player")) return true;
+    found = g->GetComponent<CarController>();
+    return found == nullptr;
+  });
+  if (found) activePlayer_ = found;
+  return found;
 }
 
 void CarController::SetActivePlayerVehicle(CarController* car) {
