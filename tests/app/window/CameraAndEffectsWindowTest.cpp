@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "game/cameras/ReflectionCamLimiter.h"
 #include "tests/app/window/WindowFixture.h"
 
 namespace tv::test {
@@ -118,6 +119,43 @@ TEST_F(CameraAndEffectsWindowTest, the_showcase_camera_shows_the_car_from_elsewh
   EXPECT_GT(later.Share(CarRed), 0.02f);
   const Vector3 toCar = Normalized(Vector3(0, 0.9f, 0) - after);
   EXPECT_GT(glm::dot(cam->transform()->forward(), toCar), std::cos(glm::radians(15.0f)));
+}
+
+TEST_F(CameraAndEffectsWindowTest,
+       the_garage_mirror_keeps_its_picture_between_five_refreshes_a_second) {
+  ASSERT_TRUE(runner->LoadScene("Garage"));
+  Seconds(0.2);
+  ASSERT_TRUE(Tap(GameObject::Find("EnglishBtn")));
+  if (GameObject* promo = GameObject::Find("CrossPromoPopup")) promo->SetActive(false);
+  GameObject* menu = GameObject::Find("MainMenu");
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(Tap(menu->transform()->Find("PlayBtn")->gameObject));
+  Seconds(1.5);
+  GameObject* mirror = GameObject::Find("Mirror");
+  auto* limiter = GameObject::Find("MirrorCam")->GetComponent<ReflectionCamLimiter>();
+  ASSERT_TRUE(mirror && limiter);
+  const int before = limiter->renders;
+  int framesWithCar = 0, framesDrawn = 0;
+  for (int i = 0; i < 120; ++i) {
+    const int had = limiter->renders;
+    Seconds(1.0 / 60);
+    if (limiter->renders != had) ++framesDrawn;
+    const Shot s = Take();
+    int x = 0, y = 0;
+    ToPixel(mirror->transform()->position(), x, y, s);
+    // The red car, small in the middle of the mirror.
+    int red = 0;
+    for (int dy = -12; dy <= 12; ++dy)
+      for (int dx = -20; dx <= 20; ++dx) {
+        const int px = std::clamp(x + dx, 0, s.w - 1), py = std::clamp(y + dy, 0, s.h - 1);
+        const uint8_t* c = s.At(px, py);
+        if (CarRed(c[0], c[1], c[2])) ++red;
+      }
+    if (red > 3) ++framesWithCar;
+  }
+  EXPECT_NEAR(limiter->renders - before, 10, 1) << "five a second for two seconds";
+  EXPECT_EQ(framesDrawn, limiter->renders - before) << "at most one picture a frame";
+  EXPECT_EQ(framesWithCar, 120) << "the car stays in the mirror between refreshes";
 }
 
 }  // namespace
