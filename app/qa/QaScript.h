@@ -33,6 +33,7 @@ struct Condition {
     Event,
     NoEvent,
     EventCount,
+    Param,
     ErrorCount,
     Log,
     NoLog,
@@ -44,7 +45,7 @@ struct Condition {
   };
   Kind kind = Kind::Scene;
   std::string subject;  // TARGET, KEY, NAME, PATH or TEXT
-  std::string detail;   // FIELD or JSON pointer
+  std::string detail;   // FIELD, JSON pointer or event parameter
   Comparison cmp;
   Token value;
 };

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <variant>
 
 #include "app/HeadlessRunner.h"
 #include "app/qa/QaTargets.h"
@@ -274,8 +275,18 @@ QaScriptPlayer::Outcome QaScriptPlayer::Exec(const Command& c) {
                                        : RewardedOutcome::Unavailable;
       else if (c.a == "interstitial")
         s.interstitialAvailable = c.b == "available";
-      else
+      else if (c.a == "banner")
         s.bannerFill = c.b == "fill";
+      else if (c.a == "second-network")
+        s.secondNetworkFill = c.b == "fill";
+      else if (c.a == "unit-fails")
+        s.unitFailures[c.b] = static_cast<int>(c.number);
+      else if (c.a == "network")
+        s.networkName = c.b;
+      else if (c.a == "revenue")
+        s.revenue = c.number;
+      else
+        s.loadLatency = static_cast<float>(c.number);
       return Outcome::Good();
     }
     case Kind::Network:
@@ -480,6 +491,17 @@ QaScriptPlayer::Eval QaScriptPlayer::Evaluate(const Condition& c) {
     }
     case CKind::EventCount:
       return compare(FromNumber(Analytics::memory().Count(c.subject), false));
+    case CKind::Param: {
+      // The parameter of the last such event: what a report sent most recently.
+      const AnalyticsEvent* e = Analytics::memory().Last(c.subject);
+      if (!e) return holds(false, "not logged");
+      for (const AnalyticsParam& p : e->params) {
+        if (p.name != c.detail) continue;
+        if (const double* d = std::get_if<double>(&p.value)) return compare(FromNumber(*d, true));
+        return compare(FromText(std::get<std::string>(p.value)));
+      }
+      return holds(false, fmt::format("no parameter {}", c.detail));
+    }
     case CKind::ErrorCount: {
       // The first error line travels with a failure, so the report says what went wrong.
       const CompareResult cr =
