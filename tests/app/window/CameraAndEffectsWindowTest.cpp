@@ -1,5 +1,6 @@
 // Camera rigs and material effects as the player sees them, in a real window: the driving
 // ground's glowing sign pulses, and the garage's showcase camera walks round the car.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,7 +11,9 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "game/cameras/CustomCamera.h"
 #include "game/cameras/ReflectionCamLimiter.h"
+#include "game/cameras/UIDrag.h"
 #include "tests/app/window/WindowFixture.h"
 
 namespace tv::test {
@@ -156,6 +159,55 @@ TEST_F(CameraAndEffectsWindowTest,
   EXPECT_NEAR(limiter->renders - before, 10, 1) << "five a second for two seconds";
   EXPECT_EQ(framesDrawn, limiter->renders - before) << "at most one picture a frame";
   EXPECT_EQ(framesWithCar, 120) << "the car stays in the mirror between refreshes";
+}
+
+// The body-kit screen's orbit camera turns with a mouse drag across the screen, as a finger's
+// would on a phone.
+TEST_F(CameraAndEffectsWindowTest, a_drag_on_the_body_kit_screen_turns_the_orbit_camera) {
+  ASSERT_TRUE(runner->LoadScene("Garage"));
+  Seconds(0.2);
+  ASSERT_TRUE(Tap(GameObject::Find("EnglishBtn")));
+  if (GameObject* promo = GameObject::Find("CrossPromoPopup")) promo->SetActive(false);
+  GameObject* menu = GameObject::Find("MainMenu");
+  ASSERT_TRUE(menu);
+  ASSERT_TRUE(Tap(menu->transform()->Find("PlayBtn")->gameObject));
+  Seconds(1.5);
+  ASSERT_TRUE(Tap(GameObject::Find("BodyKitBtn")));
+  Seconds(0.5);
+  GameObject* orbit = GameObject::Find("OrbitCam");
+  ASSERT_TRUE(orbit);
+  auto* cam = orbit->GetComponent<CustomCamera>();
+  auto* area = GameObject::Find("DragArea")->GetComponent<UIDrag>();
+  ASSERT_TRUE(cam && area);
+  const float yaw0 = cam->orbitX;
+  const Vector3 from = orbit->transform()->position();
+  const Shot before = Take();
+
+  const Uint32 window = SDL_GetWindowID(view->window().sdl());
+  SDL_Event e{};
+  e.type = SDL_MOUSEBUTTONDOWN;
+  e.button = {SDL_MOUSEBUTTONDOWN, 0, window, 0, SDL_BUTTON_LEFT, SDL_PRESSED, 1, 0, 200, 180};
+  SDL_PushEvent(&e);
+  Seconds(1.0 / 60);
+  for (int x = 220; x <= 440; x += 20) {  // 240 pixels to the right over 12 frames
+    SDL_Event m{};
+    m.type = SDL_MOUSEMOTION;
+    m.motion = {SDL_MOUSEMOTION, 0, window, 0, SDL_BUTTON_LMASK, x, 180, 20, 0};
+    SDL_PushEvent(&m);
+    Seconds(1.0 / 60);
+  }
+  EXPECT_TRUE(area->isPressing);
+  e.type = SDL_MOUSEBUTTONUP;
+  e.button.type = SDL_MOUSEBUTTONUP;
+  e.button.state = SDL_RELEASED;
+  e.button.x = 440;
+  SDL_PushEvent(&e);
+  Seconds(2.0 / 60);
+  EXPECT_FALSE(area->isPressing);
+  // The drag's x delta times 250 / 1000 degrees, in screen pixels of the game's own size.
+  EXPECT_GT(cam->orbitX - yaw0, 20.0f);
+  EXPECT_GT(Magnitude(orbit->transform()->position() - from), 1.0f);
+  EXPECT_GT(ChangedShare(before, Take()), 0.1f);
 }
 
 }  // namespace
