@@ -107,7 +107,7 @@ TEST_F(CameraAndEffectsWindowTest, the_showcase_camera_shows_the_car_from_elsewh
   ASSERT_TRUE(Tap(menu->transform()->Find("PlayBtn")->gameObject));
   Seconds(1.5);
   ASSERT_TRUE(Tap(GameObject::Find("ShowcaseBtn")));
-  Seconds(0.5);
+  Seconds(1.5);  // the first visit's burst of gold is over
   GameObject* cam = GameObject::Find("Cam");
   ASSERT_TRUE(cam);
   const Vector3 before = cam->transform()->position();
