@@ -266,6 +266,13 @@ struct LineParser {
       c.kind = cmd == "tap" ? Kind::Tap : cmd == "press" ? Kind::Press : Kind::Release;
       return Count(1, 1, 1, "tap|press|release TARGET") && Word(1, c.a, "target");
     }
+    if (cmd == "drag") {
+      c.kind = Kind::DragBy;
+      if (!Count(1, 3, 3, "drag TARGET DX DY") || !Word(1, c.a, "target")) return false;
+      if (!ParseNumber(t[2].text, c.number) || !ParseNumber(t[3].text, c.number2))
+        return Fail("expected: drag TARGET DX DY (numbers)");
+      return true;
+    }
     if (cmd == "drive") {
       c.kind = Kind::Drive;
       return ParseDrive(c);

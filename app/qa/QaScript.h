@@ -65,6 +65,7 @@ struct Command {
     Tap,
     Press,
     Release,
+    DragBy,
     Drive,
     Teleport,
     PrefsSet,
@@ -86,7 +87,8 @@ struct Command {
 
   std::string a, b;            // target / operation / field / key / format / setting
   std::optional<Token> value;  // argument or value
-  double number = 0;           // seconds, frames, timeout
+  double number = 0;           // seconds, frames, timeout; a drag's x
+  double number2 = 0;          // a drag's y
   Condition cond;
   std::array<std::optional<float>, kDriveAxes> drive;
 };

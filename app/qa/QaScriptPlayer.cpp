@@ -240,6 +240,7 @@ QaScriptPlayer::Outcome QaScriptPlayer::Exec(const Command& c) {
     case Kind::Tap:
     case Kind::Press:
     case Kind::Release:
+    case Kind::DragBy:
       return Touch(c);
     case Kind::Drive:
       if (!DirectCarInputs::CarPresent()) return Outcome::Failed("no car to drive");
@@ -402,6 +403,11 @@ QaScriptPlayer::Outcome QaScriptPlayer::Touch(const Command& c) {
   }
   if (c.kind == Kind::Press) {
     if (!UIInput::PressObject(go)) return Outcome::Failed("not touchable");
+    return Outcome::Good();
+  }
+  if (c.kind == Kind::DragBy) {
+    const Vector2 by{static_cast<float>(c.number), static_cast<float>(c.number2)};
+    if (!UIInput::Drag(go, by)) return Outcome::Failed("nothing on it takes a drag");
     return Outcome::Good();
   }
   UIInput::Release(go);
