@@ -135,6 +135,20 @@ TEST_F(RewardScreensWindowTest, the_calendar_and_the_prize_wheel_are_drawn_and_t
   Click(daily->Find("Calendar/CloseBtn")->gameObject);
   EXPECT_FALSE(calendar->activeSelf());
 
+  // The menu's bonus button opens the stop-the-arrow panel; its close button shuts it.
+  GameObject* bonus = GameObject::Find("BonusBtn");
+  ASSERT_NE(bonus, nullptr);
+  GameObject* arrowPanel = GameObject::Find("MenuMultiplierPanel");
+  ASSERT_EQ(arrowPanel, nullptr);  // closed until asked for
+  Click(bonus->transform()->Find("Face")->gameObject);
+  arrowPanel = GameObject::Find("MenuMultiplierPanel");
+  ASSERT_NE(arrowPanel, nullptr) << "the bonus button did not open the arrow panel";
+  Seconds(0.1);
+  Box row;
+  EXPECT_TRUE(BoxOf(arrowPanel->transform()->Find("Row")->gameObject, row));
+  Click(arrowPanel->transform()->Find("CloseBtn")->gameObject);
+  EXPECT_FALSE(arrowPanel->activeSelf());
+
   // The menu's wheel button opens the wheel over the whole screen.
   Click(daily->Find("SpinWheelBtn")->gameObject);
   GameObject* wheel = daily->gameObject->GetComponent<RewardTimer>()->Fwheel.get();
