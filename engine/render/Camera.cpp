@@ -41,6 +41,7 @@ void Camera::Reflect(Reflector<Camera>& r) {
   TV_FIELD(r, cullingMask);
   TV_FIELD(r, useOcclusionCulling);
   TV_FIELD(r, layerCullSpherical);
+  TV_FIELD(r, targetTexture);
   r.Property("aspect", &Camera::aspect, &Camera::SetAspect);
   TV_OP(r, GetLayerCullDistance);
   TV_OP(r, EffectiveCullDistance);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -35,6 +36,9 @@ class Camera : public Behaviour {
   int cullingMask = -1;
   bool useOcclusionCulling = true;
   bool layerCullSpherical = false;
+  // When set, the camera draws into the texture of this name (which materials then show, as a
+  // mirror does) instead of the screen.
+  std::string targetTexture;
   // The normalised part of the screen drawn to.
   float rectX = 0, rectY = 0, rectWidth = 1, rectHeight = 1;
 
