@@ -114,5 +114,45 @@ TEST(UiLayoutTest, every_garage_screen_shows_each_of_its_controls_whole_and_apar
   }
 }
 
+// The panels that end or hold a career run open over the drive buttons: a finger on any of their
+// buttons presses that button, never a pedal drawn above it.
+TEST(UiLayoutTest, the_career_pause_result_and_fail_panels_take_the_finger_over_the_drive_panel) {
+  const char* kPanels[] = {"GameplayUI/Canvas/PauseMenu", "GameplayUI/Canvas/ResultScreen",
+                           "CareerFail/Canvas/FailPanel"};
+  for (const char* panel : kPanels) {
+    SCOPED_TRACE(panel);
+    test::TestWorld tw({.installGame = true});
+    PlayerPrefs::SetInt("Mode", 1);
+    PlayerPrefs::SetInt("levelNo", 0);
+    tw.LoadScene("MainGameScene");
+    tw.StepSeconds(3);  // past the start-of-level sweep: the drive panel is live
+    ASSERT_TRUE(At("DrivingHud/DrivePanel/Gas") &&
+                At("DrivingHud/DrivePanel/Gas")->activeInHierarchy());
+    GameObject* root = At(panel);
+    ASSERT_TRUE(root);
+    root->SetActive(true);
+    UiLayout layout;
+    layout.Build(tw.world(), 1280, 720);
+    int buttons = 0;
+    std::ostringstream covered;
+    for (const UiItem& it : layout.items()) {
+      if (!Under(it.go, root) || !it.go->GetComponent<Selectable>()) continue;
+      ++buttons;
+      // Points across the whole button, a little inside its edge.
+      GameObject* other = nullptr;
+      for (int gx = 0; gx < 5 && !other; ++gx)
+        for (int gy = 0; gy < 3 && !other; ++gy) {
+          const Vector2 p(it.box.x0 + 3 + (it.box.x1 - it.box.x0 - 6) * gx / 4.0f,
+                          it.box.y0 + 3 + (it.box.y1 - it.box.y0 - 6) * gy / 2.0f);
+          GameObject* hit = layout.HitTest(p);
+          if (!Under(hit, it.go)) other = hit ? hit : root;
+        }
+      if (other) covered << it.go->name() << " under " << other->name() << "; ";
+    }
+    EXPECT_GT(buttons, 1);
+    EXPECT_EQ(covered.str(), "");
+  }
+}
+
 }  // namespace
 }  // namespace tv
