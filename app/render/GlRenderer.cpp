@@ -576,7 +576,7 @@ struct GlRenderer::Impl {
         const float dt = Time::deltaTime;
         Age(cl, dt, 1.5f);
         if (!car) return true;
-        const auto wheels = car->wheels();
+        const auto& wheels = car->wheels();
         for (int i = 0; i < smoke->slotCount() && i < static_cast<int>(wheels.size()); ++i) {
           if (!smoke->emitting(i)) continue;
           if (i < static_cast<int>(smoke->emitters.size()) && smoke->emitters[i]) continue;

@@ -23,7 +23,7 @@ class Camera : public Behaviour {
   static Camera* main();
   // Enabled cameras on active objects, in the order they were enabled.
   static std::vector<Camera*> allCameras();
-  static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
+  static int allCamerasCount();
 
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;
