@@ -6,6 +6,7 @@
 #include "content/CourseBuilder.h"
 #include "content/scenes/AppLifetime.h"
 #include "content/scenes/GarageCars.h"
+#include "content/world/CircuitBuilder.h"
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
 #include "engine/scene/AssetCatalog.h"
@@ -53,9 +54,13 @@ void InstallGame() {
   }
   SceneManager::SetBuildList(std::move(list));
   // The autopilot follows the centre line of the course that is loaded (one per career level).
+  // On the race circuit it drives one lap from behind the start line.
   AutoDriver::CourseLine = [] {
-    const CourseBuilder* course = FindObjectOfType<CourseBuilder>();
-    return course ? course->CentreLine() : std::vector<Vector3>{};
+    if (const CourseBuilder* course = FindObjectOfType<CourseBuilder>())
+      return course->CentreLine();
+    if (const CircuitBuilder* circuit = FindObjectOfType<CircuitBuilder>())
+      return circuit->LapLine();
+    return std::vector<Vector3>{};
   };
 }
 
