@@ -86,27 +86,20 @@ void RectTransform::SetAnchoredPosition3D(const Vector3& p) {
   transform->SetLocalPosition({ref.x + p.x, ref.y + p.y, p.z});
 }
 
-namespace {
-
-// Children whose anchor reference follows `rt`'s rectangle, with their anchored positions; a
-// stretched child's own rectangle follows too, so its children are taken as well.
-void CollectAnchored(const RectTransform* rt,
-                     std::vector<std::pair<RectTransform*, Vector2>>& out) {
-  for (const auto& child : rt->gameObject->children()) {
+void RectTransform::CollectAnchoredChildren(std::vector<Placement>& out) const {
+  for (const auto& child : gameObject->children()) {
     auto* c = child->GetComponent<RectTransform>();
     if (!c) continue;
     out.emplace_back(c, c->anchoredPosition());
-    if (c->anchorMin() != c->anchorMax()) CollectAnchored(c, out);
+    if (c->anchorMin() != c->anchorMax()) c->CollectAnchoredChildren(out);
   }
 }
-
-}  // namespace
 
 template <class F>
 void RectTransform::Reshape(F&& change) {
   const Vector2 keep = anchoredPosition();
-  std::vector<std::pair<RectTransform*, Vector2>> children;
-  CollectAnchored(this, children);
+  std::vector<Placement> children;
+  CollectAnchoredChildren(children);
   change();
   SetAnchoredPosition(keep);
   for (auto& [c, a] : children) c->SetAnchoredPosition(a);

@@ -1,4 +1,7 @@
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/MathTypes.h"
 
@@ -42,6 +45,12 @@ class RectTransform : public Component {
   // screen.
   Rect rect() const;
   void SetSizeWithCurrentAnchors(Axis axis, float size);
+
+  // The children whose anchor reference follows this rectangle (a stretched child's children too),
+  // with their anchored positions: what to put back after a change the setters do not see, such
+  // as a root canvas when the screen changes size.
+  using Placement = std::pair<RectTransform*, Vector2>;
+  void CollectAnchoredChildren(std::vector<Placement>& out) const;
 
   // The parent's RectTransform, if it has one.
   RectTransform* parentRect() const;

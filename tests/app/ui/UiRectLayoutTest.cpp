@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <fmt/format.h>
@@ -157,6 +158,40 @@ TEST_F(UiRectLayoutTest,
   // Box: lower left at (640 - 100, 360 - 50), so 540..940 x 310..410.
   ExpectBox(BoxOf("Badged"), {540, 310, 940, 410}, "box");
   ExpectBox(BoxOf("Badge"), {886, 376, 934, 404}, "badge");
+}
+
+TEST_F(UiRectLayoutTest, corner_and_edge_controls_stay_there_when_the_screen_changes_size) {
+  const auto doc = scenefile::Json::parse(R"({"scene": "S", "objects": [{"name": "Canvas",
+      "rect": {}, "components": [{"class": "Canvas"}],
+      "children": [
+        {"name": "Corner", "rect": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0],
+                                    "size": [100, 50], "position": [10, 10]}},
+        {"name": "Bar", "rect": {"anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
+                                 "size": [-40, 60], "position": [0, -20]},
+         "children": [{"name": "End", "rect": {"anchorMin": [1, 0.5], "anchorMax": [1, 0.5],
+                                               "pivot": [1, 0.5], "size": [30, 30],
+                                               "position": [-5, 0]}}]}]}]})");
+  SceneManager::SetBuildList({{"S", [doc](Scene&) { scenefile::BuildScene(doc, "S.json"); }}});
+  tw.LoadScene("S");
+  // Full screen at 1920 x 1080: one canvas unit is 1.5 pixels, the canvas still 1280 x 720 units.
+  Canvas::SetScreenSize(1920, 1080);
+  UiLayout layout;
+  layout.Build(tw.world(), 1920, 1080);
+  Canvas::SetScreenSize(1280, 720);
+  std::vector<std::pair<const char*, UiBox>> want = {{"Corner", {15, 15, 165, 90}},
+                                                     {"Bar", {30, 960, 1890, 1050}},
+                                                     {"End", {1837.5f, 982.5f, 1882.5f, 1027.5f}}};
+  for (auto& [name, box] : want) {
+    bool found = false;
+    for (const UiItem& it : layout.items())
+      if (it.go->name() == name) {
+        ExpectBox(it.box, box, name);
+        found = true;
+      }
+    EXPECT_TRUE(found) << name;
+  }
+  // And back at the first size they are where they were.
+  ExpectBox(BoxOf("Corner"), {10, 10, 110, 60}, "Corner again");
 }
 
 }  // namespace
