@@ -12,6 +12,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "game/gameplay/AutoDriver.h"
+#include "game/gameplay/TrackGenerator.h"
 #include "game/garage/CustomizationCatalogue.h"
 
 namespace tv {
@@ -54,8 +55,16 @@ void InstallGame() {
   SceneManager::SetBuildList(std::move(list));
   // The autopilot follows the centre line of the course that is loaded (one per career level).
   AutoDriver::CourseLine = [] {
-    const CourseBuilder* course = FindObjectOfType<CourseBuilder>();
-    return course ? course->CentreLine() : std::vector<Vector3>{};
+    if (const CourseBuilder* course = FindObjectOfType<CourseBuilder>())
+      return course->CentreLine();
+    // The endless straight: its line runs down the middle from the start wall to past the finish.
+    if (const TrackGenerator* track = FindObjectOfType<TrackGenerator>())
+      if (const Transform* finish = track->transform->Find("Finish")) {
+        const Transform* t = track->transform;
+        return std::vector<Vector3>{t->TransformPoint({0, 0, -10}),
+                                    t->TransformPoint({0, 0, finish->localPosition().z + 40})};
+      }
+    return std::vector<Vector3>{};
   };
 }
 

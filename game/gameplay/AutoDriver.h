@@ -26,8 +26,28 @@ class AutoDriver : public MonoBehaviour {
   float topSpeed = 150;     // km/h on straights
   float cornerSpeed = 100;  // km/h into a right-angle corner
   float lookAhead = 10;     // m, plus a little per km/h
-  float driftMinTurn = 25;  // degrees of corner worth a slide
-  float driftAngle = 33;    // degrees of slide held through a corner
+  float driftMinTurn = 25;  // degrees of corner that picks the side of the next slide
+  float roadWidth = 30;     // m between the walls
+  // The slide. The car scores past 30 degrees at 80 km/h and more, and its front wheels can catch
+  // a slide only a few degrees beyond that, so the window is narrow.
+  float driftAngle = 33.08f;       // degrees of slide held
+  float driftEntrySpeed = 99.91f;  // km/h to throw the tail out
+  float driftExitSpeed = 78.5f;    // km/h below which the slide is given up
+  float flickAngle = 22.6f;        // degrees of slide the handbrake throws
+  float flickTime = 0.47f;         // s of handbrake at most
+  float slideGain = 44.82f;        // wheel degrees per 10 degrees of slide error
+  float slideLead = 0.31f;         // s ahead the slide angle is judged
+  float travelGain = 86.4f;        // degrees of travel error per degree of wheel
+  float liftMargin = 6.38f;        // degrees over the hold angle that lift the throttle
+  float handbrakeBelow = 4.84f;    // degrees under it that pull the handbrake
+  float swingPast = 41.15f;        // degrees the travel crosses the line before swinging
+  float wideLimit = 23.11f;        // degrees off the line that end a slide
+  float catchAngle = 0;            // degrees of slide the wheel catches outside a hold
+  float catchGain = 1.03f;         // how far past the travel it points then
+  float gateReach = 35.8f;         // m before a slow-motion gate the slide is held through it
+  float gripTime = 0.445f;         // s of grip between slides at least
+  float wallLook = 0.23f;          // s ahead the car's place across the road is judged
+  float bankSeconds = 3.3f;        // s of clean driving before the finish, so the drift banks
 
   void StartDriving();
   void StopDriving();
@@ -42,11 +62,14 @@ class AutoDriver : public MonoBehaviour {
   Vector3 Target(const Vector3& from, float ahead, int& segment) const;
   float TurnAhead(int segment, const Vector3& from, float within, float& distance) const;
   int segment_ = 0;
-  float slideTimer_ = 0;
   float stuckTimer_ = 0;
   float reverseTimer_ = 0;
   float lastSlide_ = 0;
-  int driftSign_ = 0;  // +1 sliding through a right-hander, -1 a left-hander
+  int phase_ = 0;  // 0 grip, 1 flick, 2 hold the slide, 3 straighten
+  float phaseTime_ = 0;
+  bool switched_ = false;     // the hold swung over to the other side
+  std::vector<float> gates_;  // slow-motion gates, metres along the line
+  int driftSign_ = 0;         // +1 a slide turning right, -1 turning left
 };
 
 }  // namespace tv

@@ -132,6 +132,8 @@ TEST_F(GameCommandLineTest, window_options_that_do_not_fit_exit_2) {
       {"--script", "a.qa", "--screenshot", "a.png"},
       {"--width", "10"},
       {"--screenshot", "a.png", "--after", "-1"},
+      {"--headless", "--demo", "--screenshot", "a.png", "--after", "1"},
+      {"--demo", "--scene", "Garage"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c[0] + " " + c.back());
