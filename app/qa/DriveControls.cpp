@@ -4,6 +4,7 @@
 
 #include "engine/core/World.h"
 #include "engine/input/Input.h"
+#include "engine/ui/UIInput.h"
 #include "game/driving/DriveButton.h"
 #include "game/driving/DriveButtons.h"
 #include "platform/vehicle/CarController.h"
@@ -13,6 +14,19 @@
 
 namespace tv::qa {
 namespace {
+// A finger of its own for each held input, so lifting one leaves the others down.
+constexpr int kFirstFinger = 40;
+
+// A finger down on or up from the button, through the same touch path a player's finger takes
+// (the button's event trigger). A button no finger can reach is left alone.
+void Finger(DriveButton* b, int finger, bool down) {
+  if (!b) return;
+  if (down)
+    UIInput::PressObject(b->gameObject, finger);
+  else
+    UIInput::Release(b->gameObject, finger);
+}
+
 CarController* FindCar() {
   if (CarController* car = CarController::ActivePlayerVehicle()) return car;
   return FindObjectOfType<CarController>();
@@ -37,25 +51,23 @@ bool DrivePanelInputs::Apply(const DriveState& s) {
   DriveButtons* panel = FindObjectOfType<DriveButtons>();
   if (!panel || !panel->isActiveAndEnabled()) return false;
   auto at = [](const DriveState& d, DriveAxis a) { return d[static_cast<size_t>(a)]; };
-  auto press = [&](DriveButton* b, DriveAxis a) {
+  auto press = [&](DriveButton* b, DriveAxis a, int finger) {
     const bool now = at(s, a) > 0, before = at(last_, a) > 0;
-    if (b && now != before) b->OnPress(now);
+    if (now != before) Finger(b, kFirstFinger + finger, now);
   };
-  press(panel->gasButton.get(), DriveAxis::Gas);
-  press(panel->brakeButton.get(), DriveAxis::Brake);
-  press(panel->handbrakeButton.get(), DriveAxis::Handbrake);
+  press(panel->gasButton.get(), DriveAxis::Gas, 0);
+  press(panel->brakeButton.get(), DriveAxis::Brake, 1);
+  press(panel->handbrakeButton.get(), DriveAxis::Handbrake, 2);
   const VehicleSettings& vs = VehicleSettings::Get();
   press(vs.mobileController == MobileController::SteeringWheel ? panel->NOSButtonSteeringWheel.get()
                                                                : panel->NOSButton.get(),
-        DriveAxis::Boost);
+        DriveAxis::Boost, 3);
   const float steer = at(s, DriveAxis::Steer), was = at(last_, DriveAxis::Steer);
   if (steer != was) {
     switch (vs.mobileController) {
       case MobileController::TouchScreen:
-        if (DriveButton* l = panel->leftButton.get(); l && (steer < 0) != (was < 0))
-          l->OnPress(steer < 0);
-        if (DriveButton* r = panel->rightButton.get(); r && (steer > 0) != (was > 0))
-          r->OnPress(steer > 0);
+        if ((steer < 0) != (was < 0)) Finger(panel->leftButton.get(), kFirstFinger + 4, steer < 0);
+        if ((steer > 0) != (was > 0)) Finger(panel->rightButton.get(), kFirstFinger + 5, steer > 0);
         break;
       case MobileController::SteeringWheel:
         if (SteeringWheelControl* w = panel->steeringWheel.get()) {

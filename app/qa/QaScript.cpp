@@ -126,6 +126,12 @@ struct LineParser {
       return Count(i, 3, 3, "expect event-count NAME OP N") && Word(i, c.subject, "event name") &&
              Op(i + 1, c.cmp) && Numeric(i + 2, c.value);
     }
+    if (what == "param") {
+      c.kind = CKind::Param;
+      return Count(i, 4, 4, "expect param EVENT NAME OP VALUE") &&
+             Word(i, c.subject, "event name") && Word(i + 1, c.detail, "parameter name") &&
+             Op(i + 2, c.cmp) && Value(i + 3, c.value);
+    }
     if (what == "error-count") {
       c.kind = CKind::ErrorCount;
       return Count(i, 2, 2, "expect error-count OP N") && Op(i, c.cmp) && Numeric(i + 1, c.value);
@@ -260,6 +266,13 @@ struct LineParser {
       c.kind = cmd == "tap" ? Kind::Tap : cmd == "press" ? Kind::Press : Kind::Release;
       return Count(1, 1, 1, "tap|press|release TARGET") && Word(1, c.a, "target");
     }
+    if (cmd == "drag") {
+      c.kind = Kind::DragBy;
+      if (!Count(1, 3, 3, "drag TARGET DX DY") || !Word(1, c.a, "target")) return false;
+      if (!ParseNumber(t[2].text, c.number) || !ParseNumber(t[3].text, c.number2))
+        return Fail("expected: drag TARGET DX DY (numbers)");
+      return true;
+    }
     if (cmd == "drive") {
       c.kind = Kind::Drive;
       return ParseDrive(c);
@@ -303,17 +316,37 @@ struct LineParser {
     }
     if (cmd == "ads") {
       c.kind = Kind::Ads;
-      if (!Count(1, 2, 2, "ads rewarded|interstitial|banner SETTING") ||
+      if (!Count(1, 2, 3, "ads FORMAT|unit-fails|network|revenue|load-latency ...") ||
           !Word(1, c.a, "ad format") || !Word(2, c.b, "setting"))
         return false;
+      if (c.a == "unit-fails") {
+        // A unit id that fails its next N loads (-1: every load) before it fills.
+        double n;
+        if (!Count(1, 3, 3, "ads unit-fails UNITID N")) return false;
+        if (!ParseNumber(t[3].text, n) || n != std::floor(n) || n < -1 || n > 1e6)
+          return Fail(fmt::format("'{}' is not a number of failures (-1, 0, 1, ...)", t[3].text));
+        c.number = n;
+        return true;
+      }
+      if (!Count(1, 2, 2, "ads FORMAT SETTING")) return false;
+      if (c.a == "network") return true;
+      if (c.a == "revenue" || c.a == "load-latency") {
+        if (!ParseNumber(c.b, c.number) || c.number < 0 ||
+            (c.a == "load-latency" && c.number > kMaxSeconds))
+          return Fail(fmt::format("'ads {} {}': expected a number of {} (0 or more)", c.a, c.b,
+                                  c.a == "revenue" ? "US dollars" : "seconds"));
+        return true;
+      }
       const bool ok = (c.a == "rewarded" && (c.b == "complete" || c.b == "close" || c.b == "fail" ||
                                              c.b == "unavailable")) ||
                       (c.a == "interstitial" && (c.b == "available" || c.b == "unavailable")) ||
-                      (c.a == "banner" && (c.b == "fill" || c.b == "nofill"));
+                      (c.a == "banner" && (c.b == "fill" || c.b == "nofill")) ||
+                      (c.a == "second-network" && (c.b == "fill" || c.b == "nofill"));
       if (!ok)
         return Fail(
             fmt::format("'ads {} {}': expected rewarded complete|close|fail|unavailable, "
-                        "interstitial available|unavailable or banner fill|nofill",
+                        "interstitial available|unavailable, banner|second-network fill|nofill, "
+                        "unit-fails UNITID N, network NAME, revenue USD or load-latency S",
                         c.a, c.b));
       return true;
     }

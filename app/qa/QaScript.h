@@ -33,6 +33,7 @@ struct Condition {
     Event,
     NoEvent,
     EventCount,
+    Param,
     ErrorCount,
     Log,
     NoLog,
@@ -44,7 +45,7 @@ struct Condition {
   };
   Kind kind = Kind::Scene;
   std::string subject;  // TARGET, KEY, NAME, PATH or TEXT
-  std::string detail;   // FIELD or JSON pointer
+  std::string detail;   // FIELD, JSON pointer or event parameter
   Comparison cmp;
   Token value;
 };
@@ -64,6 +65,7 @@ struct Command {
     Tap,
     Press,
     Release,
+    DragBy,
     Drive,
     Teleport,
     PrefsSet,
@@ -85,7 +87,8 @@ struct Command {
 
   std::string a, b;            // target / operation / field / key / format / setting
   std::optional<Token> value;  // argument or value
-  double number = 0;           // seconds, frames, timeout
+  double number = 0;           // seconds, frames, timeout; a drag's x
+  double number2 = 0;          // a drag's y
   Condition cond;
   std::array<std::optional<float>, kDriveAxes> drive;
 };

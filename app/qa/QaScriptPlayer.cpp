@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
+#include <variant>
 
 #include "app/HeadlessRunner.h"
 #include "app/qa/QaTargets.h"
@@ -239,6 +240,7 @@ QaScriptPlayer::Outcome QaScriptPlayer::Exec(const Command& c) {
     case Kind::Tap:
     case Kind::Press:
     case Kind::Release:
+    case Kind::DragBy:
       return Touch(c);
     case Kind::Drive:
       if (!DirectCarInputs::CarPresent()) return Outcome::Failed("no car to drive");
@@ -274,8 +276,18 @@ QaScriptPlayer::Outcome QaScriptPlayer::Exec(const Command& c) {
                                        : RewardedOutcome::Unavailable;
       else if (c.a == "interstitial")
         s.interstitialAvailable = c.b == "available";
-      else
+      else if (c.a == "banner")
         s.bannerFill = c.b == "fill";
+      else if (c.a == "second-network")
+        s.secondNetworkFill = c.b == "fill";
+      else if (c.a == "unit-fails")
+        s.unitFailures[c.b] = static_cast<int>(c.number);
+      else if (c.a == "network")
+        s.networkName = c.b;
+      else if (c.a == "revenue")
+        s.revenue = c.number;
+      else
+        s.loadLatency = static_cast<float>(c.number);
       return Outcome::Good();
     }
     case Kind::Network:
@@ -393,6 +405,11 @@ QaScriptPlayer::Outcome QaScriptPlayer::Touch(const Command& c) {
     if (!UIInput::PressObject(go)) return Outcome::Failed("not touchable");
     return Outcome::Good();
   }
+  if (c.kind == Kind::DragBy) {
+    const Vector2 by{static_cast<float>(c.number), static_cast<float>(c.number2)};
+    if (!UIInput::Drag(go, by)) return Outcome::Failed("nothing on it takes a drag");
+    return Outcome::Good();
+  }
   UIInput::Release(go);
   return Outcome::Good();
 }
@@ -480,6 +497,17 @@ QaScriptPlayer::Eval QaScriptPlayer::Evaluate(const Condition& c) {
     }
     case CKind::EventCount:
       return compare(FromNumber(Analytics::memory().Count(c.subject), false));
+    case CKind::Param: {
+      // The parameter of the last such event: what a report sent most recently.
+      const AnalyticsEvent* e = Analytics::memory().Last(c.subject);
+      if (!e) return holds(false, "not logged");
+      for (const AnalyticsParam& p : e->params) {
+        if (p.name != c.detail) continue;
+        if (const double* d = std::get_if<double>(&p.value)) return compare(FromNumber(*d, true));
+        return compare(FromText(std::get<std::string>(p.value)));
+      }
+      return holds(false, fmt::format("no parameter {}", c.detail));
+    }
     case CKind::ErrorCount: {
       // The first error line travels with a failure, so the report says what went wrong.
       const CompareResult cr =

@@ -8,6 +8,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/render/Camera.h"
 #include "game/driving/DriveButton.h"
+#include "game/openworld/WalkJoystick.h"
 #include "platform/character/ThirdPersonUserControl.h"
 #include "platform/vehicle/CarCamera.h"
 #include "platform/vehicle/CarController.h"
@@ -79,6 +80,8 @@ void DesktopControls::BeforeFrame(const GameWindow::Pad& pad) {
   // On foot: WASD pushes the character's on-screen stick.
   auto* user = FindObjectOfType<ThirdPersonUserControl>();
   JoystickControl* stick = user ? user->joystick.get() : nullptr;
+  if (!stick)
+    if (auto* walk = FindObjectOfType<WalkJoystick>()) stick = walk->stick.get();
   if (!stick) return;
   const Vector2 v{Input::GetAxisRaw("Horizontal"), Input::GetAxisRaw("Vertical")};
   if (v != Vector2(0, 0)) {

@@ -1,7 +1,10 @@
 #pragma once
+#include <cassert>
 #include <cstdint>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -17,6 +20,16 @@ class Transform;
 class Collider;
 struct Collision;
 class World;
+class Component;
+
+namespace detail {
+// What Component's lookups need of its object, so they work without GameObject.h.
+const std::vector<std::unique_ptr<Component>>& ComponentsOf(const GameObject* go);
+using ComponentMatch = bool (*)(Component*);
+// The first live component that matches, depth first below `go` / from `go` up its parents.
+Component* FindInChildren(const GameObject* go, bool includeInactive, ComponentMatch match);
+Component* FindInParent(const GameObject* go, ComponentMatch match);
+}  // namespace detail
 
 class Component : public Object {
  public:
@@ -32,7 +45,7 @@ class Component : public Object {
   const std::string& tag() const;
   bool CompareTag(const std::string& t) const;
 
-  // Defined in GameObject.h (the object's lookups); include it to use them.
+  // The object's lookups, usable with this header alone.
   template <class T>
   T* GetComponent() const;
   template <class T>
@@ -72,6 +85,7 @@ class Component : public Object {
  private:
   friend class World;
   friend class GameObject;
+  friend Component* detail::FindInParent(const GameObject*, detail::ComponentMatch);
   // Started and active-and-enabled sit side by side so the dispatch loop tests both in one load.
   bool runnable() const {
     uint16_t both;
@@ -118,6 +132,52 @@ class MonoBehaviour : public Behaviour {
   void StopCoroutine(Coroutine c);
   void StopAllCoroutines();
 };
+
+namespace detail {
+// A component class that declares its own registry entry: its lookups go by class identity.
+template <class T>
+concept OwnClassInfo = std::is_base_of_v<Component, T> && requires {
+  T::kTypeName;
+} && std::is_same_v<decltype(&T::GetType), const ClassInfo& (T::*)() const>;
+}  // namespace detail
+
+// The component as a T, or null: by the registry's class chain where T has its own entry (no
+// dynamic cast), else by dynamic cast (interfaces, unregistered helpers). Debug builds check
+// the two agree.
+template <class T>
+T* As(Component* c) {
+  if constexpr (detail::OwnClassInfo<T>) {
+    T* t = c->GetType().IsA(TypeOf<T>()) ? static_cast<T*>(c) : nullptr;
+    assert(t == dynamic_cast<T*>(c) && "a class registered under the wrong base");
+    return t;
+  } else {
+    return dynamic_cast<T*>(c);
+  }
+}
+
+namespace detail {
+template <class T>
+bool Matches(Component* c) {
+  return As<T>(c) != nullptr;
+}
+}  // namespace detail
+
+template <class T>
+T* Component::GetComponent() const {
+  for (auto& c : detail::ComponentsOf(gameObject))
+    if (T* t = As<T>(c.get()); t && !c->destroyRequested_) return t;
+  return nullptr;
+}
+template <class T>
+T* Component::GetComponentInChildren(bool includeInactive) const {
+  Component* c = detail::FindInChildren(gameObject, includeInactive, &detail::Matches<T>);
+  return c ? As<T>(c) : nullptr;
+}
+template <class T>
+T* Component::GetComponentInParent() const {
+  Component* c = detail::FindInParent(gameObject, &detail::Matches<T>);
+  return c ? As<T>(c) : nullptr;
+}
 
 // Calls a registered operation by name; an unknown name is one logged error.
 Value CallOperation(Object* target, const std::string& op, const Value& arg = Value{});

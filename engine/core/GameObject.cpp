@@ -49,6 +49,28 @@ Component* GameObject::GetComponent(const ClassInfo& cls) const {
   return nullptr;
 }
 
+namespace detail {
+const std::vector<std::unique_ptr<Component>>& ComponentsOf(const GameObject* go) {
+  return go->components();
+}
+
+Component* FindInChildren(const GameObject* go, bool includeInactive, ComponentMatch match) {
+  if (go->IsDestroying() || (!includeInactive && !go->activeInHierarchy())) return nullptr;
+  for (auto& c : go->components())
+    if (match(c.get()) && !c->IsDestroying()) return c.get();
+  for (auto& ch : go->children())
+    if (Component* c = FindInChildren(ch.get(), includeInactive, match)) return c;
+  return nullptr;
+}
+
+Component* FindInParent(const GameObject* go, ComponentMatch match) {
+  for (const GameObject* g = go; g; g = g->parentObject())
+    for (auto& c : g->components())
+      if (match(c.get()) && !c->destroyRequested_) return c.get();
+  return nullptr;
+}
+}  // namespace detail
+
 void GameObject::SetActive(bool active) {
   if (activeSelf_ == active) return;
   activeSelf_ = active;

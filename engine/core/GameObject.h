@@ -12,28 +12,6 @@ namespace tv {
 
 class Scene;
 
-namespace detail {
-// A component class that declares its own registry entry: its lookups go by class identity.
-template <class T>
-concept OwnClassInfo = std::is_base_of_v<Component, T> && requires {
-  T::kTypeName;
-} && std::is_same_v<decltype(&T::GetType), const ClassInfo& (T::*)() const>;
-}  // namespace detail
-
-// The component as a T, or null: by the registry's class chain where T has its own entry (no
-// dynamic cast), else by dynamic cast (interfaces, unregistered helpers). Debug builds check
-// the two agree.
-template <class T>
-T* As(Component* c) {
-  if constexpr (detail::OwnClassInfo<T>) {
-    T* t = c->GetType().IsA(TypeOf<T>()) ? static_cast<T*>(c) : nullptr;
-    assert(t == dynamic_cast<T*>(c) && "a class registered under the wrong base");
-    return t;
-  } else {
-    return dynamic_cast<T*>(c);
-  }
-}
-
 class GameObject final : public Object {
  public:
   using BaseClass = void;
@@ -172,19 +150,6 @@ T* GameObject::GetComponentInParent() const {
   for (const GameObject* g = this; g; g = g->parent_)
     if (T* t = g->GetComponent<T>()) return t;
   return nullptr;
-}
-
-template <class T>
-T* Component::GetComponent() const {
-  return gameObject->GetComponent<T>();
-}
-template <class T>
-T* Component::GetComponentInChildren(bool includeInactive) const {
-  return gameObject->GetComponentInChildren<T>(includeInactive);
-}
-template <class T>
-T* Component::GetComponentInParent() const {
-  return gameObject->GetComponentInParent<T>();
 }
 
 }  // namespace tv

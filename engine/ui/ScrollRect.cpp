@@ -1,8 +1,10 @@
 #include "engine/ui/ScrollRect.h"
 
-#include "engine/core/GameObject.h"
-
 #include <algorithm>
+#include <cmath>
+
+#include "engine/core/GameObject.h"
+#include "engine/time/Time.h"
 
 namespace tv {
 
@@ -12,6 +14,9 @@ void ScrollRect::Reflect(Reflector<ScrollRect>& r) {
   TV_FIELD(r, viewport);
   TV_FIELD(r, horizontal);
   TV_FIELD(r, vertical);
+  TV_FIELD(r, inertia);
+  TV_FIELD(r, decelerationRate);
+  r.Property("velocity", &ScrollRect::velocity);
   r.Property("horizontalNormalizedPosition", &ScrollRect::horizontalNormalizedPosition,
              &ScrollRect::SetHorizontalNormalizedPosition);
   r.Property("verticalNormalizedPosition", &ScrollRect::verticalNormalizedPosition,
@@ -69,7 +74,50 @@ void ScrollRect::OnEnable() {
   haveReported_ = true;
 }
 
+void ScrollRect::OnDisable() {
+  dragging_ = false;
+  velocity_ = {0, 0};
+  haveLast_ = false;
+}
+
+// Under the finger the velocity follows the content's recent movement (so a finger held still
+// before it lifts leaves nothing to glide); after it lifts the content glides on, slowing down.
+// Menus scroll while the game is paused, so this runs on real time.
+void ScrollRect::Glide(float dt) {
+  RectTransform* c = content.get();
+  if (!c || dt <= 0) return;
+  Vector3 lp = c->transform->localPosition();
+  if (dragging_) {
+    if (haveLast_) {
+      const Vector2 now{(lp.x - lastContent_.x) / dt, (lp.y - lastContent_.y) / dt};
+      velocity_ += (now - velocity_) * std::min(1.0f, dt * 10.0f);
+    }
+  } else if (inertia && velocity_ != Vector2(0, 0)) {
+    velocity_ *= std::pow(std::clamp(decelerationRate, 0.0f, 1.0f), dt);
+    if (!horizontal) velocity_.x = 0;
+    if (!vertical) velocity_.y = 0;
+    if (glm::length(velocity_) < 1.0f) {
+      velocity_ = {0, 0};
+    } else {
+      lp.x += velocity_.x * dt;
+      lp.y += velocity_.y * dt;
+      c->transform->SetLocalPosition(lp);
+      // An end stops the glide on that axis.
+      for (int axis = 0; axis < 2; ++axis) {
+        const float before = c->transform->localPosition()[axis];
+        SetNormalized(axis, Normalized(axis));
+        if (std::fabs(c->transform->localPosition()[axis] - before) > 1e-4f) velocity_[axis] = 0;
+      }
+    }
+  } else {
+    velocity_ = {0, 0};
+  }
+  lastContent_ = c->transform->localPosition();
+  haveLast_ = true;
+}
+
 void ScrollRect::LateUpdate() {
+  Glide(Time::unscaledDeltaTime);
   const Vector2 now = normalizedPosition();
   if (haveReported_ && now == reported_) return;
   reported_ = now;
@@ -83,8 +131,16 @@ void ScrollRect::OnBeginDrag(PointerEventData& e) {
   if (!c) return;
   dragContentStart_ = c->transform->localPosition();
   dragPointerStart_ = e.position - e.delta;  // where the finger was when the drag began
+  // The finger catches a gliding content where it is.
+  dragging_ = true;
+  velocity_ = {0, 0};
+  lastContent_ = dragContentStart_;
+  haveLast_ = true;
 }
-void ScrollRect::OnEndDrag(PointerEventData&) {}
+void ScrollRect::OnEndDrag(PointerEventData&) {
+  dragging_ = false;
+  if (!inertia) velocity_ = {0, 0};
+}
 
 void ScrollRect::OnDrag(PointerEventData& e) {
   RectTransform* c = content.get();

@@ -21,6 +21,9 @@ class ScrollRect : public MonoBehaviour,
   Ref<RectTransform> viewport;  // null: this object's own rectangle
   bool horizontal = true;
   bool vertical = true;
+  // A flick glides on after the finger lifts, slowing down, and stops at the ends.
+  bool inertia = true;
+  float decelerationRate = 0.135f;  // share of the glide's speed left after one second
   // Scene bindings get the position along the scroll axis (vertical when both axes scroll).
   UIEventT<float> onValueChanged;
   // Code listeners get both axes.
@@ -32,9 +35,12 @@ class ScrollRect : public MonoBehaviour,
   void SetHorizontalNormalizedPosition(float v);
   float verticalNormalizedPosition() const { return normalizedPosition().y; }
   void SetVerticalNormalizedPosition(float v);
-  void StopMovement() {}
+  // Content units a second the content glides at (or moves under the finger).
+  Vector2 velocity() const { return velocity_; }
+  void StopMovement() { velocity_ = {0, 0}; }
 
   void OnEnable() override;
+  void OnDisable() override;
   void LateUpdate() override;
   void OnBeginDrag(PointerEventData& e) override;
   void OnDrag(PointerEventData& e) override;
@@ -45,8 +51,13 @@ class ScrollRect : public MonoBehaviour,
   Vector2 dragPointerStart_{0, 0};
   float Normalized(int axis) const;
   void SetNormalized(int axis, float v);
+  void Glide(float dt);
   Vector2 reported_{0, 0};
   bool haveReported_ = false;
+  bool dragging_ = false;
+  Vector2 velocity_{0, 0};
+  Vector3 lastContent_{0, 0, 0};
+  bool haveLast_ = false;
 };
 
 }  // namespace tv

@@ -9,6 +9,7 @@
 #include "engine/render/TrailRenderer.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Slider.h"
 #include "game/gameplay/MiniGameController.h"
 #include "game/garage/CarAttributes.h"
@@ -51,7 +52,7 @@ void DriveButton::Update() {
     const bool down = Input::GetKey(key);
     if (down != keyHeld_) {
       keyHeld_ = down;
-      OnPress(down);
+      KeyFinger(down);
     }
   }
   if (Button* b = button.get(); b && !b->interactable) {
@@ -76,6 +77,19 @@ void DriveButton::Update() {
     input -= Time::deltaTime * vs.UIButtonGravity;
   }
   input = std::clamp(input, 0.0f, 1.0f);
+}
+
+void DriveButton::KeyFinger(bool down) {
+  EventTrigger* trigger = GetComponent<EventTrigger>();
+  if (!trigger || !trigger->isActiveAndEnabled()) {
+    OnPress(down);
+    return;
+  }
+  PointerEventData data;
+  if (down)
+    trigger->OnPointerDown(data);
+  else
+    trigger->OnPointerUp(data);
 }
 
 void DriveButton::OnDisable() {

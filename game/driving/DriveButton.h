@@ -1,7 +1,6 @@
 #pragma once
 #include "engine/core/Component.h"
 #include "engine/input/KeyCode.h"
-#include "engine/ui/PointerEvents.h"
 
 namespace tv {
 
@@ -10,7 +9,9 @@ class Slider;
 class MiniGameController;
 
 // One pressable drive control: turns a finger (or its bound key) into a smooth press value 0..1.
-class DriveButton : public MonoBehaviour, public IPointerDownHandler, public IPointerUpHandler {
+// The finger reaches it through the press and release events of the object's EventTrigger, bound
+// in the scene to OnPress (and to whatever else the button does: brake lamp, nitro burn).
+class DriveButton : public MonoBehaviour {
   TV_CLASS(DriveButton, MonoBehaviour)
  public:
   static void Reflect(Reflector<DriveButton>& r);
@@ -23,16 +24,13 @@ class DriveButton : public MonoBehaviour, public IPointerDownHandler, public IPo
   Ref<Button> button;
   Ref<Slider> slider;
   Ref<MiniGameController> miniGameCntrl;
-  // On desktop a held key is a finger on the button.
+  // On desktop a held key is a finger on the button: it raises the same press and release events.
   KeyCode key = KeyCode::None;
 
   void Awake() override;
   void Start() override;
   void Update() override;
   void OnDisable() override;
-
-  void OnPointerDown(PointerEventData&) override { OnPress(true); }
-  void OnPointerUp(PointerEventData&) override { OnPress(false); }
 
   void OnPress(bool isPressed);
   void Onpressing();
@@ -41,6 +39,7 @@ class DriveButton : public MonoBehaviour, public IPointerDownHandler, public IPo
   void BreakUp();
 
  private:
+  void KeyFinger(bool down);
   bool keyHeld_ = false;
 };
 

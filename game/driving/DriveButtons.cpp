@@ -194,7 +194,11 @@ void DriveButtons::Update() {
   leftInput = GetInput(leftButton);
   rightInput = GetInput(rightButton);
   handbrakeInput = GetInput(handbrakeButton);
-  NOSInput = (GetInput(NOSButton) + GetInput(NOSButtonSteeringWheel)) * 2.5f;
+  // Nitro boosts only while a burn runs, so every boost is paid for with a charge; a finger
+  // held on the button outside a burn does nothing.
+  const bool burning = (NOSButton && NOSButton->NosRuning) ||
+                       (NOSButtonSteeringWheel && NOSButtonSteeringWheel->NosRuning);
+  NOSInput = burning ? (GetInput(NOSButton) + GetInput(NOSButtonSteeringWheel)) * 2.5f : 1.0f;
   if (NOSInput < 1) NOSInput = 1;
   NOSInput = std::min(NOSInput, 2.5f);
   if (SteeringWheelControl* w = steeringWheel.get()) steeringWheelInput = w->input();

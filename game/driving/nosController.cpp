@@ -68,7 +68,13 @@ void nosController::Update() {
   }
 }
 
-void nosController::Boost() { OneShot = true; }
+// A burn needs a charge in stock and a reservoir to burn: below the level that ends a burn it
+// would end at once and take the charge for nothing. One press starts one burn.
+void nosController::Boost() {
+  if (Stock() <= 0) return;
+  if (CarController* car = CarController::ActivePlayerVehicle(); car && car->NoS < 5.0f) return;
+  OneShot = true;
+}
 
 void nosController::nosPressed() {
   if (Stock() > 0 && gasBtn) gasBtn->pressing = true;

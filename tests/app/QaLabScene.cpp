@@ -43,6 +43,8 @@ void QaProbe::Reflect(Reflector<QaProbe>& r) {
   TV_OP(r, Shout);
   TV_OP(r, AskRewarded);
   TV_OP(r, AskInterstitial);
+  TV_OP(r, LoadUnit);
+  TV_OP(r, ReportImpression);
   TV_OP(r, Hide);
   TV_OP(r, SaveJson);
   TV_OP(r, SpawnLatecomer);
@@ -79,6 +81,15 @@ void QaProbe::AskInterstitial() {
   AdSimulator::Get().ShowInterstitial([self](bool shown) {
     if (self) self->adResult = shown ? "closed" : "none ready";
   });
+}
+
+void QaProbe::LoadUnit(std::string unit) {
+  adResult = AdSimulator::Get().TakeUnitLoad(unit) ? "filled" : "no fill";
+}
+
+void QaProbe::ReportImpression() {
+  const auto& s = AdSimulator::Get().settings;
+  Analytics::LogEvent("paid", {{"ad_source", s.networkName}, {"value", s.revenue}});
 }
 
 namespace {

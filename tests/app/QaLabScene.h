@@ -36,6 +36,10 @@ class QaProbe : public MonoBehaviour {
   void Shout();
   void AskRewarded();
   void AskInterstitial();
+  // One load of a unit id as the networks answer it now: adResult "filled" or "no fill".
+  void LoadUnit(std::string unit);
+  // Logs "paid" with the network name and revenue the networks report now.
+  void ReportImpression();
   void Hide(GameObject* go);
   void SaveJson();
   void SpawnLatecomer() { Invoke("MakeLatecomer", 0.2f); }

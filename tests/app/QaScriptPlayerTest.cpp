@@ -152,6 +152,28 @@ const Case kPassing[] = {
      "call QaProbe AskInterstitial\n"
      "frames 1\n"
      "expect field QaProbe adResult == \"none ready\"\n"},
+    {"a unit id fails as often as set; network name and revenue of the impressions",
+     "ads unit-fails lab-unit 2\n"
+     "ads unit-fails lab-dead -1\n"
+     "scene Lab\n"
+     "call QaProbe LoadUnit lab-unit\n"
+     "expect field QaProbe adResult == \"no fill\"\n"
+     "call QaProbe LoadUnit lab-unit\n"
+     "expect field QaProbe adResult == \"no fill\"\n"
+     "call QaProbe LoadUnit lab-unit\n"
+     "expect field QaProbe adResult == filled\n"
+     "call QaProbe LoadUnit lab-dead\n"
+     "expect field QaProbe adResult == \"no fill\"\n"
+     "call QaProbe LoadUnit lab-other\n"
+     "expect field QaProbe adResult == filled\n"
+     "ads network \"Google AdMob\"\n"
+     "ads revenue 0.004\n"
+     "call QaProbe ReportImpression\n"
+     "expect param paid ad_source == \"Google AdMob\"\n"
+     "expect param paid value ~= 0.004\n"
+     "ads network Unity\n"
+     "call QaProbe ReportImpression\n"
+     "expect param paid ad_source == Unity   # the last one counts\n"},
     {"network, clock and app pause",
      "scene Lab\n"
      "expect field QaProbe reachable == true\n"
@@ -253,6 +275,10 @@ const FailCase kFailing[] = {
     {"prefs set Mode int 2\nexpect pref Mode missing\n",
      "FAIL line 2: expect pref Mode missing: got 2"},
     {"scene Lab\nexpect event Never\n", "FAIL line 2: expect event Never: got not logged"},
+    {"scene Lab\nexpect param Never value == 1\n",
+     "FAIL line 2: expect param Never value == 1: got not logged"},
+    {"scene Lab\ncall QaProbe ReportImpression\nexpect param paid currency == USD\n",
+     "FAIL line 3: expect param paid currency == USD: got no parameter currency"},
     {"scene Lab\nexpect json lab.json /level/score == 12\n",
      "FAIL line 2: expect json lab.json /level/score == 12: got no file lab.json"},
     {"scene Lab\ncall QaProbe SaveJson\nexpect json lab.json /level/x == 1\n",
@@ -296,6 +322,12 @@ const FailCase kErrors[] = {
     {"clock set \"yesterday\"\n", "ERROR line 1: 'yesterday' is not a date-time"},
     {"clock +-60\n", "ERROR line 1: '+-60': expected +SECONDS or -SECONDS"},
     {"ads rewarded maybe\n", "ERROR line 1: 'ads rewarded maybe': expected"},
+    {"ads unit-fails lab-unit\n", "ERROR line 1: expected: ads unit-fails UNITID N"},
+    {"ads unit-fails lab-unit 1.5\n", "ERROR line 1: '1.5' is not a number of failures"},
+    {"ads unit-fails lab-unit -2\n", "ERROR line 1: '-2' is not a number of failures"},
+    {"ads revenue lots\n", "ERROR line 1: 'ads revenue lots': expected a number of US dollars"},
+    {"ads load-latency -1\n", "ERROR line 1: 'ads load-latency -1': expected a number of seconds"},
+    {"expect param paid value\n", "ERROR line 1: expected: expect param EVENT NAME OP VALUE"},
     {"prefs set Mode int 1.5\n", "ERROR line 1: '1.5' is not an int"},
     {"teleport a b\n", "ERROR line 1: expected: teleport TARGET to TARGET"},
     // Names the game does not have.

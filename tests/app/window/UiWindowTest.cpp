@@ -29,6 +29,7 @@
 #include "engine/ui/Text.h"
 #include "game/gameplay/MusicPlayers.h"
 #include "game/profile/PlayerInventory.h"
+#include "platform/character/ThirdPersonCharacter.h"
 #include "platform/vehicle/CarController.h"
 #include "tests/app/window/WindowFixture.h"
 #include "tests/testkit/TestWorld.h"
@@ -141,6 +142,54 @@ TEST_F(UiWindowTest, a_click_on_the_pause_button_opens_the_pause_menu) {
   Mouse(cx, cy, false);
   Seconds(0.1);
   EXPECT_TRUE(BoxOf("Resume", x0, y0, x1, y1)) << "the pause menu did not open";
+}
+
+TEST_F(UiWindowTest, holding_the_mouse_on_the_gas_pedal_drives_the_car_and_letting_go_stops_it) {
+  Career();
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  ASSERT_TRUE(BoxOf("Gas", x0, y0, x1, y1));
+  ASSERT_LE(x1, view->window().drawableWidth());  // on screen, under a finger
+  ASSERT_LE(y1, view->window().drawableHeight());
+  CarController* car = CarController::ActivePlayerVehicle();
+  ASSERT_NE(car, nullptr);
+  const int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  Mouse(cx, cy, true);
+  Seconds(2);
+  EXPECT_GT(car->gasInput, 0.9f);
+  EXPECT_GT(car->speed(), 15.0f);
+  Mouse(cx, cy, false);
+  Seconds(1);
+  EXPECT_LT(car->gasInput, 0.05f);
+}
+
+TEST_F(UiWindowTest, dragging_the_mouse_up_on_the_walking_stick_walks_the_character_on) {
+  PlayerPrefs::SetInt("Mode", 2);
+  PlayerPrefs::SetInt("timing", 0);
+  ASSERT_TRUE(runner->LoadScene("OpenWorldNew"));
+  Seconds(4);  // the start-up switch to walking is over
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+  ASSERT_TRUE(BoxOf("WalkJoystick", x0, y0, x1, y1));
+  ASSERT_GE(x0, 0);
+  ASSERT_LE(y1, view->window().drawableHeight());
+  auto* walker = FindObjectOfType<ThirdPersonCharacter>();
+  ASSERT_NE(walker, nullptr);
+  const float z0 = walker->transform->position().z;
+  const int cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+  Mouse(cx, cy, true);
+  Seconds(0.05);
+  SDL_Event m{};
+  m.type = SDL_MOUSEMOTION;
+  m.motion.x = cx;
+  m.motion.y = cy - (y1 - y0) / 4;  // up the screen
+  m.motion.state = SDL_BUTTON_LMASK;
+  m.motion.windowID = SDL_GetWindowID(view->window().sdl());
+  SDL_PushEvent(&m);
+  Seconds(1);
+  EXPECT_GT(walker->moveInput().z, 0.3f);  // away from the camera behind it
+  EXPECT_GT(walker->transform->position().z, z0 + 0.3f);
+  Mouse(cx, m.motion.y, false);
+  Seconds(1);
+  EXPECT_EQ(walker->moveInput(), Vector3(0));
 }
 
 TEST_F(UiWindowTest, a_finger_on_the_3d_view_presses_nothing_and_a_slider_follows_a_drag) {

@@ -1,9 +1,14 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include "content/ContentData.h"
 #include "content/Game.h"
 #include "content/scenes/AppLifetime.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/io/DataFolder.h"
 #include "engine/scene/SceneFile.h"
 #include "game/gameplay/SharedObject.h"
 #include "game/monetisation/AdManager.h"
@@ -70,6 +75,52 @@ TEST(AppLifetimeTest, a_test_can_build_the_objects_into_the_scene_it_starts) {
   EXPECT_EQ(PlayerInventory::Instance->gameObject->scene(), SceneManager::GetSceneByName("Direct"));
   EXPECT_TRUE(SharedObject::Instance);
 }
+
+// The banner of a second copy: shown, with a log line, only when another copy holds the folder,
+// and still there after a scene change.
+class ReadOnlyCopyBanner : public ::testing::TestWithParam<bool> {};
+
+TEST_P(ReadOnlyCopyBanner, shows_only_when_another_copy_holds_the_data_folder) {
+  const bool otherCopy = GetParam();
+  test::TestWorld tw;
+  int other = -1;
+  if (otherCopy) {  // the first copy's lock, held from another open file as its process would
+    DataFolder::Release();
+    other = ::open((tw.dataDir() / "tarvolo.lock").c_str(), O_RDWR | O_CREAT, 0600);
+    ASSERT_GE(other, 0);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    DataFolder::Set(tw.dataDir());
+  }
+  ASSERT_EQ(DataFolder::IsReadOnlyCopy(), otherCopy);
+  test::LogCapture logs;
+  SceneManager::SetBuildList(
+      {{"Direct", [](Scene& s) { BuildAppLifetimeObjects(s); }}, {"Next", [](Scene&) {}}});
+  tw.LoadScene("Direct");
+  tw.StepFrames(1);
+  for (const char* scene : {"Direct", "Next"}) {
+    SCOPED_TRACE(scene);
+    if (std::string(scene) == "Next") {
+      tw.LoadScene("Next");
+      tw.StepFrames(1);
+    }
+    GameObject* banner = GameObject::Find("Banner");
+    if (otherCopy) {
+      ASSERT_TRUE(banner);
+      EXPECT_TRUE(banner->activeInHierarchy());
+      EXPECT_EQ(banner->parentObject()->name(), "ReadOnlyCopyNotice");
+    } else {
+      EXPECT_EQ(banner, nullptr);  // inactive objects are not found: nothing on screen
+    }
+  }
+  EXPECT_EQ(logs.Count("this copy saves nothing"), otherCopy ? 1 : 0);
+  if (other >= 0) {
+    ::close(other);
+    DataFolder::Set(tw.dataDir());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Folder, ReadOnlyCopyBanner, ::testing::Bool(),
+                         [](const auto& info) { return info.param ? "second_copy" : "sole_copy"; });
 
 }  // namespace
 }  // namespace tv

@@ -3,6 +3,7 @@
 #include "engine/input/Input.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/EventTrigger.h"
 #include "engine/ui/Slider.h"
 #include "game/driving/DriveButton.h"
 #include "game/driving/DriveButtons.h"
@@ -88,7 +89,8 @@ struct DriveButtonsTest : ::testing::Test {
 
 struct BoostCase {
   const char* name;
-  float press;  // slider value held, below 0: released
+  float press;   // slider value held, below 0: released
+  bool burning;  // the nitro logic runs a burn on the button
   float boost;
 };
 
@@ -96,15 +98,17 @@ class NitroPress : public DriveButtonsTest, public ::testing::WithParamInterface
 
 TEST_P(NitroPress, the_nitro_press_becomes_a_boost_from_1_to_2_5) {
   panel->NOSButtonSteeringWheel = nullptr;
+  nos->NosRuning = GetParam().burning;
   if (GetParam().press >= 0) Hold(nos, GetParam().press);
   rig.Steps(2);
   EXPECT_FLOAT_EQ(rig.car->boostInput, GetParam().boost);
 }
 
 INSTANTIATE_TEST_SUITE_P(Boost, NitroPress,
-                         ::testing::Values(BoostCase{"full", 1, 2.5f},
-                                           BoostCase{"partial", 0.3f, 1},
-                                           BoostCase{"released", -1, 1}),
+                         ::testing::Values(BoostCase{"full", 1, true, 2.5f},
+                                           BoostCase{"partial", 0.3f, true, 1},
+                                           BoostCase{"released", -1, true, 1},
+                                           BoostCase{"held_without_a_burn", 1, false, 1}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DriveButtonsTest, both_gas_buttons_add_up_unclamped_and_really_drive_the_car) {
@@ -217,6 +221,24 @@ TEST_F(DriveButtonsTest, a_car_out_of_the_players_hands_gets_nothing_written) {
   rig.car->externalController = true;
   rig.Steps(1);
   EXPECT_FLOAT_EQ(rig.car->gasInput, 0);
+}
+
+// With an event trigger on the button, a key raises the finger's press and release events, so
+// what the scene bound to them (the pedal flag here) follows the key too.
+TEST_F(DriveButtonsTest, a_key_raises_the_press_and_release_events_bound_on_its_button) {
+  auto* trigger = gas->gameObject->AddComponent<EventTrigger>();
+  trigger->PointerDown.AddPersistent(gas, "OnPress", Value(true));
+  trigger->PointerDown.AddPersistent(gas, "Onpressing");
+  trigger->PointerUp.AddPersistent(gas, "OnPress", Value(false));
+  trigger->PointerUp.AddPersistent(gas, "OnReleasing");
+  Input::FeedKey(KeyCode::W, true);
+  rig.Seconds(0.5f);
+  EXPECT_TRUE(gas->gasPressed);
+  EXPECT_FLOAT_EQ(rig.car->gasInput, 1);
+  Input::FeedKey(KeyCode::W, false);
+  rig.Steps(2);
+  EXPECT_FALSE(gas->gasPressed);
+  EXPECT_FALSE(gas->pressing);
 }
 
 TEST_F(DriveButtonsTest, keys_are_fingers_on_their_buttons_and_steer_the_wheel_layout) {

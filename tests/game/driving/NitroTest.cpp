@@ -117,6 +117,43 @@ TEST_F(NitroTest, a_fresh_install_has_one_charge_and_a_burn_boosts_until_the_res
   EXPECT_FALSE(nc->adbtn->activeSelf());
 }
 
+TEST_F(NitroTest, holding_the_nitro_button_outside_a_burn_neither_boosts_nor_keeps_a_charge) {
+  gas->OnPress(true);
+  nitro->OnPress(true);  // a finger on the button, no burn started
+  rig.Seconds(2);
+  EXPECT_FLOAT_EQ(rig.car->boostInput, 1);
+  EXPECT_FALSE(rig.car->boosting());
+  EXPECT_FLOAT_EQ(Gauge(), 1);
+  EXPECT_EQ(PlayerPrefs::GetInt("nitro"), 1);
+
+  // The press starts a burn: now it boosts, and the charge is gone once the burn is over.
+  nc->Boost();
+  rig.Seconds(0.5f);
+  EXPECT_FLOAT_EQ(rig.car->boostInput, 2.5f);
+  nc->Boost();  // pressed again mid-burn: still one burn
+  for (int i = 0; i < 600 && nc->OneShot; ++i) rig.Steps(1);
+  ASSERT_FALSE(nc->OneShot);
+  EXPECT_EQ(PlayerPrefs::GetInt("nitro"), 0);
+  rig.Seconds(0.5f);
+  EXPECT_FLOAT_EQ(rig.car->boostInput, 1);  // the finger is still on it
+}
+
+TEST_F(NitroTest, a_burn_does_not_start_without_a_charge_or_with_a_drained_reservoir) {
+  PlayerPrefs::SetInt("nitro", 0);
+  nc->Boost();
+  rig.Steps(2);
+  EXPECT_FALSE(nc->OneShot);
+  EXPECT_FALSE(nitro->NosRuning);
+  EXPECT_EQ(PlayerPrefs::GetInt("nitro"), 0);  // never below zero
+
+  PlayerPrefs::SetInt("nitro", 3);
+  rig.car->NoS = 2;  // just after a burn, the reservoir barely refilled
+  nc->Boost();
+  rig.Steps(2);
+  EXPECT_FALSE(nc->OneShot);
+  EXPECT_EQ(PlayerPrefs::GetInt("nitro"), 3);
+}
+
 TEST_F(NitroTest, a_video_that_is_not_watched_to_the_end_gives_no_nitro) {
   PlayerPrefs::SetInt("nitro", 0);
   rig.tw.ads().settings.rewarded = RewardedOutcome::Close;
