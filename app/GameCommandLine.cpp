@@ -217,6 +217,9 @@ int DemoLoop(HeadlessRunner& runner, const Args& a, std::ostream& out, bool pace
         completed = true;
       } else if (Analytics::memory().Count(failed) > 0) {
         reason = "reached the finish short of the target score";
+      } else if (const HealthManager* health = HealthManager::Instance.get();
+                 health && health->RepairPanel && health->RepairPanel->activeInHierarchy()) {
+        reason = "the car was wrecked; the repair panel is up";
       } else if (car && car->fuelTank <= 0) {
         reason = "the tank ran dry";
       } else {
