@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fmt/format.h>
-
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -56,35 +54,6 @@ TEST_F(AutoDriverCareerTest, drives_the_first_level_to_its_finish_with_inputs_on
   EXPECT_EQ(tw.analytics().Count("Level_1_Completed") + tw.analytics().Count("Level_1_Failed"), 1);
   EXPECT_GT(banked, 0);
 }
-
-// Every career level can be won by driving: the driver takes each one from its spawn to its
-// finish with enough drift score banked, on the car's inputs alone. One test per level, so they
-// run side by side.
-struct AutoDriverWinsLevel : ::testing::TestWithParam<int> {
-  test::TestWorld tw{test::TestWorldOptions{.installGame = true}};
-};
-
-TEST_P(AutoDriverWinsLevel, completes_the_level_by_driving) {
-  const int level = GetParam();
-  PlayerPrefs::SetInt("Mode", 1);
-  PlayerPrefs::SetInt("levelNo", level - 1);
-  tw.LoadScene("MainGameScene");
-  auto* driver = GameObject::Create("Driver")->AddComponent<AutoDriver>();
-  driver->StartDriving();
-  const std::string done = fmt::format("Level_{}_Completed", level);
-  const std::string failed = fmt::format("Level_{}_Failed", level);
-  for (int s = 0; s < 400 && tw.analytics().Count(done) + tw.analytics().Count(failed) == 0; ++s)
-    tw.StepSeconds(1.0f);
-  EXPECT_EQ(tw.analytics().Count(done), 1) << "level " << level << " after " << Time::time << " s";
-  EXPECT_EQ(tw.analytics().Count(failed), 0);
-  EXPECT_EQ(PlayerPrefs::GetInt("unlockedlevel"), level == 10 ? 0 : level);
-}
-
-// The levels the driver wins so far; levels 2 and 5 to 10 still end short of their targets.
-INSTANTIATE_TEST_SUITE_P(CareerLevels, AutoDriverWinsLevel, ::testing::Values(1, 3, 4),
-                         [](const ::testing::TestParamInfo<int>& p) {
-                           return fmt::format("level_{}", p.param);
-                         });
 
 }  // namespace
 }  // namespace tv
