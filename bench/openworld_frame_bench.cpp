@@ -6,10 +6,13 @@
 // run, also as a share of a 60 FPS frame (16.7 ms) on one core.
 #include <benchmark/benchmark.h>
 
+#include "bench/AllocCounter.h"
 #include "bench/BenchReport.h"
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
+#include <string>
 #include <vector>
 
 #include "content/world/CityBuilder.h"
@@ -42,6 +45,12 @@ void OpenWorldFrame(benchmark::State& state) {
   PhysicsWorld* physics = PhysicsWorld::Find();
   NavMeshWorld* nav = World::Current().FindService<NavMeshWorld>();
   std::vector<double> total, update, step, navigation, delivery;
+  total.reserve(state.max_iterations);
+  update.reserve(state.max_iterations);
+  step.reserve(state.max_iterations);
+  navigation.reserve(state.max_iterations);
+  delivery.reserve(state.max_iterations);
+  const long allocs0 = bench::HeapAllocs();
   for (auto _ : state) {
     const double s0 = physics ? physics->stepSeconds : 0,
                  d0 = physics ? physics->deliverySeconds : 0;
@@ -58,6 +67,8 @@ void OpenWorldFrame(benchmark::State& state) {
     navigation.push_back(n);
     update.push_back(t - s - d - n);
   }
+  state.counters["allocs_per_frame"] =
+      static_cast<double>(bench::HeapAllocs() - allocs0) / static_cast<double>(state.iterations());
   const double frame = 1.0 / 60.0;
   state.counters["traffic_cars"] =
       static_cast<double>(GameObject::FindGameObjectsWithTag("Traffic").size());
@@ -74,4 +85,19 @@ BENCHMARK(OpenWorldFrame)->Arg(1)->Arg(2)->Arg(4)->Iterations(600)->Unit(benchma
 }  // namespace
 }  // namespace tv
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+  tv::bench::MedianReporter r;
+  if (tv::bench::RunAll(argc, argv, r) != 0) return 1;
+  // The counters are medians over the frames of the run.
+  const char* targets[] = {"< 5", "-", "< 20"};
+  for (int scale : {1, 2, 4}) {
+    const std::string b = "OpenWorldFrame/" + std::to_string(scale);
+    const std::string what = "open world x" + std::to_string(scale) + ": headless frame";
+    tv::bench::Figure((what + ", share of 60 FPS").c_str(),
+                      100.0 * r.Counter(b, "frame_share_60fps"), "%", targets[scale / 2]);
+    tv::bench::Figure((what + ", traffic cars").c_str(), r.Counter(b, "traffic_cars"), "cars");
+    std::printf("@ %s, heap allocations (ours) | %.2f | allocs | -\n", what.c_str(),
+                r.Counter(b, "allocs_per_frame"));
+  }
+  return 0;
+}

@@ -6,6 +6,7 @@
 #include "content/CourseBuilder.h"
 #include "content/scenes/AppLifetime.h"
 #include "content/scenes/GarageCars.h"
+#include "content/world/CircuitBuilder.h"
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
 #include "engine/scene/AssetCatalog.h"
@@ -54,9 +55,12 @@ void InstallGame() {
   }
   SceneManager::SetBuildList(std::move(list));
   // The autopilot follows the centre line of the course that is loaded (one per career level).
+  // On the race circuit it drives one lap from behind the start line.
   AutoDriver::CourseLine = [] {
     if (const CourseBuilder* course = FindObjectOfType<CourseBuilder>())
       return course->CentreLine();
+    if (const CircuitBuilder* circuit = FindObjectOfType<CircuitBuilder>())
+      return circuit->LapLine();
     // The endless straight: its line runs down the middle from the start wall to past the finish.
     if (const TrackGenerator* track = FindObjectOfType<TrackGenerator>())
       if (const Transform* finish = track->transform->Find("Finish")) {

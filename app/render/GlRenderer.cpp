@@ -171,6 +171,8 @@ struct GlRenderer::Impl {
   GLuint fxVao = 0, fxVbo = 0;
   GLuint shadowFbo = 0, shadowTex = 0;
   RenderTarget scene, finalImage, bloomA, bloomB;
+  // The pictures of cameras that draw into a texture, by the texture's name.
+  std::map<std::string, RenderTarget> camTargets;
   std::unordered_map<const MeshData*, GpuMesh> meshes;
   std::map<std::string, GLuint> textures;
   std::unordered_set<std::string> reported;
@@ -574,7 +576,7 @@ struct GlRenderer::Impl {
         const float dt = Time::deltaTime;
         Age(cl, dt, 1.5f);
         if (!car) return true;
-        const auto wheels = car->wheels();
+        const auto& wheels = car->wheels();
         for (int i = 0; i < smoke->slotCount() && i < static_cast<int>(wheels.size()); ++i) {
           if (!smoke->emitting(i)) continue;
           if (i < static_cast<int>(smoke->emitters.size()) && smoke->emitters[i]) continue;
@@ -776,6 +778,16 @@ void GlRenderer::Render(World& world, int width, int height) {
   m.height = height;
   m.finalImage.Ensure(width, height, GL_RGBA8, GL_UNSIGNED_BYTE, true);
 
+  // Cameras that draw into a texture (a mirror's) have their picture ready before the meshes that
+  // show it are gathered. A camera switched off keeps its last picture.
+  constexpr int kTargetSize = 512;
+  for (Camera* cam : Camera::allCameras())
+    if (!cam->targetTexture.empty()) {
+      RenderTarget& t = m.camTargets[cam->targetTexture];
+      t.Ensure(kTargetSize, kTargetSize, GL_RGBA8, GL_UNSIGNED_BYTE, true);
+      m.textures[cam->targetTexture] = t.color;
+    }
+
   // What is in the world this frame, the same for every camera.
   m.items.clear();
   for (Scene* s : world.LoadedScenes())
@@ -803,8 +815,11 @@ void GlRenderer::Render(World& world, int width, int height) {
   const GLuint sceneFbo = post ? m.scene.fbo : m.finalImage.fbo;
 
   std::vector<Camera*> cams = Camera::allCameras();
-  std::stable_sort(cams.begin(), cams.end(),
-                   [](const Camera* a, const Camera* b) { return a->depth < b->depth; });
+  // Texture cameras first, so this frame's meshes show this frame's picture.
+  std::stable_sort(cams.begin(), cams.end(), [](const Camera* a, const Camera* b) {
+    const bool ta = !a->targetTexture.empty(), tb = !b->targetTexture.empty();
+    return ta != tb ? ta : a->depth < b->depth;
+  });
 
   glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
   glViewport(0, 0, width, height);
@@ -818,10 +833,14 @@ void GlRenderer::Render(World& world, int width, int height) {
 
   for (Camera* cam : cams) {
     ++stats_.cameras;
-    const int vx = static_cast<int>(std::lround(cam->rectX * width)),
-              vy = static_cast<int>(std::lround(cam->rectY * height));
-    const int vw = std::max(1, static_cast<int>(std::lround(cam->rectWidth * width))),
-              vh = std::max(1, static_cast<int>(std::lround(cam->rectHeight * height)));
+    const RenderTarget* target =
+        cam->targetTexture.empty() ? nullptr : &m.camTargets[cam->targetTexture];
+    const GLuint camFbo = target ? target->fbo : sceneFbo;
+    const int fw = target ? target->w : width, fh = target ? target->h : height;
+    const int vx = static_cast<int>(std::lround(cam->rectX * fw)),
+              vy = static_cast<int>(std::lround(cam->rectY * fh));
+    const int vw = std::max(1, static_cast<int>(std::lround(cam->rectWidth * fw))),
+              vh = std::max(1, static_cast<int>(std::lround(cam->rectHeight * fh)));
     const Transform* ct = cam->transform;
     const Vector3 camPos = ct->position();
     const glm::mat4 view = glm::lookAtLH(camPos, camPos + ct->forward(), ct->up());
@@ -845,7 +864,7 @@ void GlRenderer::Render(World& world, int width, int height) {
     if (m.shadows) {
       m.ShadowPass(camPos + ct->forward() * std::min(35.0f, farC * 0.4f), std::min(farC, 80.0f));
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo);
+    glBindFramebuffer(GL_FRAMEBUFFER, camFbo);
     glViewport(vx, vy, vw, vh);
     glEnable(GL_SCISSOR_TEST);
     glScissor(vx, vy, vw, vh);
@@ -949,6 +968,7 @@ void GlRenderer::Render(World& world, int width, int height) {
     std::vector<const DrawItem*> clear;
     for (const DrawItem& it : m.items) {
       if (!visible(it)) continue;
+      if (target && it.texture == target->color) continue;  // a mirror does not see itself
       if (it.transparent)
         clear.push_back(&it);
       else

@@ -3,8 +3,10 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "app/ui/BidiLine.h"
 #include "engine/io/Debug.h"
 
 namespace tv {
@@ -16,20 +18,6 @@ std::string FirstFile(std::initializer_list<const char*> files) {
   for (const char* f : files)
     if (std::filesystem::exists(f)) return f;
   return {};
-}
-
-// Decodes one code point; bad bytes read as U+FFFD and move on by one.
-uint32_t NextCodePoint(const std::string& s, size_t& i) {
-  const auto b = static_cast<unsigned char>(s[i]);
-  int n = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
-  if (n < 0 || i + static_cast<size_t>(n) >= s.size()) {
-    ++i;
-    return 0xFFFD;
-  }
-  uint32_t cp = n == 0 ? b : b & (0x3F >> n);
-  for (int k = 1; k <= n; ++k) cp = (cp << 6) | (static_cast<unsigned char>(s[i + k]) & 0x3F);
-  i += static_cast<size_t>(n) + 1;
-  return cp;
 }
 
 }  // namespace
@@ -63,12 +51,8 @@ bool TextRenderer::Init(std::string& why) {
 }
 
 bool TextRenderer::HasArabic(const std::string& s) {
-  for (size_t i = 0; i < s.size();) {
-    const uint32_t cp = NextCodePoint(s, i);
-    if ((cp >= 0x0600 && cp <= 0x06FF) || (cp >= 0x0750 && cp <= 0x077F) ||
-        (cp >= 0xFB50 && cp <= 0xFDFF) || (cp >= 0xFE70 && cp <= 0xFEFF))
-      return true;
-  }
+  for (size_t i = 0; i < s.size();)
+    if (BidiLine::IsArabic(BidiLine::NextCodePoint(s, i))) return true;
   return false;
 }
 
@@ -113,31 +97,69 @@ const TextRenderer::Bitmap& TextRenderer::Render(const std::string& utf8, int si
 TextRenderer::Bitmap TextRenderer::Draw(const std::string& utf8, int size, bool bold) {
   Bitmap out;
   if (utf8.empty() || !ready_) return out;
-  TTF_Font* font = Font(FontFileFor(utf8, bold), size);
-  if (!font) return out;
-  out.rightToLeft = HasArabic(utf8);
-  // Direction and script are per font in SDL2_ttf; set them for every text.
-  TTF_SetFontDirection(font, out.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
-  TTF_SetFontScriptName(font, out.rightToLeft ? "Arab" : "Latn");
+  TTF_Font* latin = Font(bold ? latinBold_ : latin_, size);
+  TTF_Font* arabic = Font(bold ? arabicBold_ : arabic_, size);
+  if (!latin || !arabic) return out;
+  // Each line is split into direction runs; each run is shaped on its own in its font and
+  // direction, and the runs sit side by side on one baseline in screen order.
+  const int ascent = std::max(TTF_FontAscent(latin), TTF_FontAscent(arabic));
+  const int lineSkip = std::max(TTF_FontLineSkip(latin), TTF_FontLineSkip(arabic));
   const SDL_Color white{255, 255, 255, 255};
-  SDL_Surface* s = utf8.find('\n') == std::string::npos
-                       ? TTF_RenderUTF8_Blended(font, utf8.c_str(), white)
-                       : TTF_RenderUTF8_Blended_Wrapped(font, utf8.c_str(), white, 0);
-  if (!s) return out;
-  SDL_Surface* rgba = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_RGBA32, 0);
-  SDL_FreeSurface(s);
-  if (!rgba) return out;
-  out.width = rgba->w;
-  out.height = rgba->h;
-  out.alpha.resize(static_cast<size_t>(out.width) * out.height);
-  SDL_LockSurface(rgba);
-  for (int y = 0; y < out.height; ++y) {
-    const auto* row = static_cast<const uint8_t*>(rgba->pixels) + y * rgba->pitch;
-    for (int x = 0; x < out.width; ++x)
-      out.alpha[static_cast<size_t>(y) * out.width + x] = row[x * 4 + 3];
+  struct Piece {
+    SDL_Surface* s;
+    int x, y;
+  };
+  struct Line {
+    std::vector<Piece> pieces;
+    int width = 0;
+    bool rtl = false;
+  };
+  std::vector<Line> lines;
+  int top = 0;
+  for (size_t from = 0;;) {
+    size_t end = utf8.find('\n', from);
+    if (end == std::string::npos) end = utf8.size();
+    Line& line = lines.emplace_back();
+    for (const BidiRun& run : BidiLine::Split(utf8.substr(from, end - from), line.rtl)) {
+      TTF_Font* f = run.arabic ? arabic : latin;
+      // Direction and script are per font in SDL2_ttf; set them for every run.
+      TTF_SetFontDirection(f, run.rightToLeft ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
+      TTF_SetFontScriptName(f, run.arabic ? "Arab" : "Latn");
+      SDL_Surface* drawn = TTF_RenderUTF8_Blended(f, run.text.c_str(), white);
+      if (!drawn) continue;
+      SDL_Surface* rgba = SDL_ConvertSurfaceFormat(drawn, SDL_PIXELFORMAT_RGBA32, 0);
+      SDL_FreeSurface(drawn);
+      if (!rgba) continue;
+      line.pieces.push_back({rgba, line.width, top + ascent - TTF_FontAscent(f)});
+      line.width += rgba->w;
+      out.height = std::max(out.height, line.pieces.back().y + rgba->h);
+    }
+    out.width = std::max(out.width, line.width);
+    if (end == utf8.size()) break;
+    from = end + 1;
+    top += lineSkip;
   }
-  SDL_UnlockSurface(rgba);
-  SDL_FreeSurface(rgba);
+  out.rightToLeft = lines.front().rtl;
+  if (out.width > 0 && out.height > 0)
+    out.alpha.assign(static_cast<size_t>(out.width) * out.height, 0);
+  for (const Line& line : lines) {
+    // A right-to-left line starts at the right edge of the block.
+    const int shift = line.rtl ? out.width - line.width : 0;
+    for (const Piece& p : line.pieces) {
+      SDL_LockSurface(p.s);
+      for (int y = 0; y < p.s->h; ++y) {
+        const int oy = p.y + y;
+        if (oy < 0 || oy >= out.height) continue;
+        const auto* row = static_cast<const uint8_t*>(p.s->pixels) + y * p.s->pitch;
+        for (int x = 0; x < p.s->w; ++x) {
+          uint8_t& a = out.alpha[static_cast<size_t>(oy) * out.width + shift + p.x + x];
+          a = std::max(a, row[x * 4 + 3]);
+        }
+      }
+      SDL_UnlockSurface(p.s);
+      SDL_FreeSurface(p.s);
+    }
+  }
   return out;
 }
 

@@ -11,7 +11,8 @@ struct _TTF_Font;
 namespace tv {
 
 // Text to pictures with SDL2_ttf, shaped by HarfBuzz inside it: Latin in DejaVu Sans, Arabic in
-// Noto Sans Arabic (DejaVu when that font is missing), laid out right to left. Rendered lines are
+// Noto Sans Arabic (DejaVu when that font is missing). A line mixing the two is split into
+// direction runs (BidiLine), each shaped in its own font and direction. Rendered lines are
 // kept by (text, size, style) so a HUD that redraws the same labels every frame shapes each once.
 class TextRenderer {
  public:

@@ -8,6 +8,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
+#include "engine/physics/BoxCollider.h"
+#include "game/gameplay/LapCheckpoint.h"
 
 namespace tv {
 
@@ -22,11 +24,13 @@ void CircuitBuilder::Reflect(Reflector<CircuitBuilder>& r) {
   TV_FIELD(r, layout);
   TV_FIELD(r, pieces);
   TV_FIELD(r, lapLength);
+  TV_FIELD(r, gateCount);
 }
 
 void CircuitBuilder::Awake() {
   pieces = 0;  // counts of this build only (a dumped scene carries the last ones)
   lapLength = 0;
+  gateCount = 0;
   const Json data = LoadContentData(layout);
   Transform* root = transform;
   World::ConstructionScope scope;
@@ -93,18 +97,36 @@ void CircuitBuilder::Awake() {
         }
       }
     }
-    // Barriers beyond the run-off, a little longer than the straight so corners close.
+    // Barriers beyond the run-off, mitred at the corners: on the outside of a corner a barrier
+    // runs on to meet the next one, on the inside it stops short of where the next straight's
+    // lane passes (run on, it would stand across that lane).
     const auto pit = data.find("pit");
     const bool hasPit = pit != data.end() && pit->is_object();
     const float pitSide = hasPit && worldkit::Get<int>(*pit, "side", -1) >= 0 ? 1.0f : -1.0f;
+    auto turnAt = [&](size_t from, size_t at, size_t to) {
+      const Vector3 d0 = glm::normalize(pts[at] - pts[from]),
+                    d1 = glm::normalize(pts[to] - pts[at]);
+      const Vector3 r0(d0.z, 0, -d0.x);
+      return std::atan2(glm::dot(d1, r0), glm::dot(d1, d0));  // + turns right
+    };
+    const float turnIn = turnAt((i + n - 1) % n, i, (i + 1) % n);
+    const float turnOut = turnAt(i, (i + 1) % n, (i + 2) % n);
     for (int side : {1, -1}) {
       float off = 0.5f * w + runOff;
       // Beside the pit straight the barrier stands behind the garages.
       if (i == 0 && hasPit && side == pitSide)
         off = 0.5f * w + 2.5f + ReadFloat(*pit, "width", 10) + 9;
+      auto run = [&](float turn) {
+        const float mitre = off * std::tan(std::min(std::abs(turn), 2.2f) * 0.5f);
+        const bool inside = (turn > 0) == (side > 0);
+        return std::abs(turn) < 1e-3f ? 0.0f : (inside ? -mitre : mitre + 0.5f);
+      };
+      const float back = std::max(run(turnIn), -0.45f * len);
+      const float ahead = std::max(run(turnOut), -0.45f * len);
       worldkit::AddBox(barriers->transform(), {"Barrier" + id + (side > 0 ? "R" : "L"),
-                                               mid + right * (side * off) + Vector3(0, 0.6f, 0),
-                                               {0.6f, 1.2f, len + 2 * off * 0.6f},
+                                               mid + dir * (0.5f * (ahead - back)) +
+                                                   right * (side * off) + Vector3(0, 0.6f, 0),
+                                               {0.6f, 1.2f, len + back + ahead},
                                                {0, yaw, 0},
                                                "Materials/Barrier"});
       ++pieces;
@@ -163,6 +185,53 @@ void CircuitBuilder::Awake() {
       }
       pieces += 2 + garages;
     }
+  }
+
+  // The lap gates: the start/finish line (gate 0, across the pit lane too, so a lap through the
+  // pits still crosses it), then one across the middle of each straight the layout lists, in
+  // driving order.
+  {
+    GameObject* gates = GameObject::Create("Gates", root);
+    auto gate = [&](int index, Vector3 at, float yaw, float width) {
+      GameObject* g = GameObject::Create("Gate" + std::to_string(index), gates->transform());
+      g->transform()->SetPosition(at + Vector3(0, 2, 0));
+      g->transform()->SetRotation(Euler(0, yaw, 0));
+      auto* box = g->AddComponent<BoxCollider>();
+      box->SetSize({width, 4, 2});
+      box->SetIsTrigger(true);
+      g->AddComponent<LapCheckpoint>()->index = index;
+      ++pieces;
+    };
+    const Vector3 a = pts[0], b = pts[1 % n];
+    const Vector3 dir = glm::normalize(b - a);
+    const float pitWidth = [&] {
+      auto p = data.find("pit");
+      return p != data.end() && p->is_object() ? ReadFloat(*p, "width", 10) + 12 : 0.0f;
+    }();
+    const float startAt = ReadFloat(data, "startAt", 30);
+    gate(0, a + dir * startAt, YawOf(dir), w + 2 * (runOff + pitWidth));
+    // The grid spot behind the line, facing along the straight, and the lap from it.
+    GameObject* grid = GameObject::Create("LapGrid", gates->transform());
+    grid->transform()->SetPosition(a + dir * std::max(0.0f, startAt - 25) + Vector3(0, 0.6f, 0));
+    grid->transform()->SetRotation(Euler(0, YawOf(dir), 0));
+    lapLine_.clear();
+    lapLine_.push_back(grid->transform()->position() - Vector3(0, 0.6f, 0));
+    for (size_t i = 1; i <= n; ++i) lapLine_.push_back(pts[i % n]);
+    lapLine_.push_back(a + dir * (startAt + 40));
+    int index = 0;
+    if (auto it = data.find("gates"); it != data.end() && it->is_array()) {
+      for (const Json& e : *it) {
+        const int k = e.is_number_integer() ? e.get<int>() : -1;
+        if (k < 0 || static_cast<size_t>(k) >= n) {
+          Debug::LogError(layout + ": a gate names no straight of the circuit");
+          continue;
+        }
+        const Vector3 p0 = pts[static_cast<size_t>(k)], p1 = pts[(static_cast<size_t>(k) + 1) % n];
+        if (glm::length(p1 - p0) < 1) continue;
+        gate(++index, 0.5f * (p0 + p1), YawOf(glm::normalize(p1 - p0)), w + 2 * runOff);
+      }
+    }
+    gateCount = index + 1;
   }
 
   GameObject* extras = GameObject::Create("Pieces", root);

@@ -19,6 +19,10 @@ using worldkit::ReadFloat;
 
 namespace {
 constexpr int kWalkLayer = 8;  // the pedestrians' navigation mesh bakes from this layer only
+// Far detail the gameplay cameras stop drawing (their per-layer draw distances): park trees
+// beyond 200 m, road markings beyond 150 m.
+constexpr int kTreeLayer = 12;
+constexpr int kMarkingLayer = 13;
 
 const std::vector<std::string> kFacades = {"Materials/Concrete", "Materials/Brick",
                                            "Materials/Stone", "Materials/Sandstone"};
@@ -59,6 +63,7 @@ void CentreLine(Transform* parent, const std::string& name, float fixed, float f
     b.size = alongZ ? Vector3(0.25f, 0.02f, 4) : Vector3(4, 0.02f, 0.25f);
     b.material = "Materials/Paint";
     b.solid = false;
+    b.layer = kMarkingLayer;
     worldkit::AddBox(line->transform(), b);
     ++pieces;
   }
@@ -233,22 +238,18 @@ void CityBuilder::Awake() {
       GameObject* tree = GameObject::Create("Tree" + std::to_string(i), park->transform());
       tree->transform()->SetLocalPosition({tx, 0, tz});
       const float h = 3 + 3 * worldkit::Scatter(i, 3);
-      worldkit::AddBox(tree->transform(), {"Trunk",
-                                           {0, 0.5f * h, 0},
-                                           {0.5f, h, 0.5f},
-                                           {0, 0, 0},
-                                           "Materials/Bark",
-                                           "Cylinder",
-                                           true});
+      WorldBox trunk{"Trunk",   {0, 0.5f * h, 0}, {0.5f, h, 0.5f},
+                     {0, 0, 0}, "Materials/Bark", "Cylinder",
+                     true};
+      trunk.layer = kTreeLayer;
+      worldkit::AddBox(tree->transform(), trunk);
       // A cylinder model is 2 high for a scale of 1; the box collider above keeps the true size.
       tree->transform()->Find("Trunk/Surface")->SetLocalScale({0.5f, 0.5f * h, 0.5f});
-      worldkit::AddBox(tree->transform(), {"Crown",
-                                           {0, h + 1.2f, 0},
-                                           {3.2f, 3.2f, 3.2f},
-                                           {0, 0, 0},
-                                           "Materials/Leaves",
-                                           "Sphere",
-                                           false});
+      WorldBox crown{"Crown",   {0, h + 1.2f, 0},   {3.2f, 3.2f, 3.2f},
+                     {0, 0, 0}, "Materials/Leaves", "Sphere",
+                     false};
+      crown.layer = kTreeLayer;
+      worldkit::AddBox(tree->transform(), crown);
       pieces += 3;
     }
   }

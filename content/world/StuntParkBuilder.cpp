@@ -3,9 +3,12 @@
 #include <cmath>
 
 #include "content/ContentData.h"
+#include "content/world/LoopLane.h"
 #include "content/world/WorldKit.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
 
 namespace tv {
 
@@ -15,6 +18,181 @@ using worldkit::ReadFloat;
 void StuntParkBuilder::Reflect(Reflector<StuntParkBuilder>& r) {
   TV_FIELD(r, layout);
   TV_FIELD(r, pieces);
+  TV_FIELD(r, loopHeight);
+  TV_FIELD(r, loopLeadAngle);
+  TV_FIELD(r, loopExit);
+}
+
+// The loop: a ribbon that turns once over in the vertical plane, shifting sideways as it goes so
+// the car comes down beside the lane it went up. Its side view is tightened as the car slows:
+// the curvature holds the load on the wheels at `load` g for a car entering at `speed`, until the
+// top radius is reached (a tighter top would catch a car's length). A circle would press a car
+// entering fast enough for its top into the ground at six times its weight, far past what the
+// suspension holds. The surface shifts sideways along the distance round, so unrolled flat it is
+// a lane that is nearly straight: a car on the run-in's heading goes round without steering. The
+// driving surface and its rails are one smooth triangle mesh (slabs would give the wheels a bump
+// at every joint); the slabs are only its look.
+int StuntParkBuilder::BuildLoop(const worldkit::Json& l) {
+  constexpr float g = 9.81f;
+  const float v0 = std::clamp(ReadFloat(l, "speed", 90), 30.0f, 300.0f) / 3.6f;
+  const float load = std::clamp(ReadFloat(l, "load", 3.5f), 1.5f, 10.0f) * g;
+  const float topRadius = std::max(3.0f, ReadFloat(l, "topRadius", 8));
+  const float w = std::max(3.0f, ReadFloat(l, "width", 6));
+  const float railHeight = std::max(0.0f, ReadFloat(l, "rail", 0.6f));
+  const float runIn = std::max(0.0f, ReadFloat(l, "runIn", 120));
+  const float step = std::clamp(ReadFloat(l, "step", 0.5f), 0.1f, 5.0f);
+
+  // The side view (y up, z ahead) at every `step` metres of arc; phi is the climb angle.
+  struct Row {
+    float s, y, z, phi;
+  };
+  std::vector<Row> rows{{0, 0, 0, 0}};
+  {
+    float phi = 0, y = 0, z = 0, s = 0, since = 0;
+    const float ds = 0.01f;
+    while (phi < glm::two_pi<float>() && s < 2000) {
+      const float v2 = std::max(1.0f, v0 * v0 - 2 * g * y);
+      const float k = std::min((load - g * std::cos(phi)) / v2, 1.0f / topRadius);
+      phi = std::min(glm::two_pi<float>(), phi + k * ds);
+      y += std::sin(phi) * ds;
+      z += std::cos(phi) * ds;
+      s += ds;
+      since += ds;
+      if (since >= step || phi >= glm::two_pi<float>()) {
+        rows.push_back({s, phi >= glm::two_pi<float>() ? 0.0f : y, z, phi});
+        since = 0;
+      }
+    }
+  }
+  const float length = rows.back().s;
+  // A car going round loses some of its sideways drift (the wheels on either side meet the
+  // tightening lane at different points), so the lane's sideways shift eases off along it: its
+  // share of the full shift at a share u of the way round.
+  const float ease = std::clamp(ReadFloat(l, "ease", 0.4f), 0.0f, 0.45f);
+  auto share = [&](float s) {
+    const float u = s / length;
+    return (u - ease * u * u) / (1 - ease);
+  };
+  // Where the way down passes the way up, the two lanes must stand apart by a lane and a margin
+  // (a car drifts across its lane on the way round).
+  const float gap = std::max(1.0f, ReadFloat(l, "gap", 6));
+  float offset = std::max(0.0f, ReadFloat(l, "offset", 0));
+  for (size_t i = 0; i < rows.size(); ++i)
+    for (size_t j = i + 1; j < rows.size(); ++j)
+      if (rows[j].s - rows[i].s > 2 * w &&
+          std::hypot(rows[j].y - rows[i].y, rows[j].z - rows[i].z) < 4.0f)
+        offset = std::max(offset, (w + gap) / (share(rows[j].s) - share(rows[i].s)));
+  const float leadAngle = glm::degrees(std::atan2(offset / (1 - ease), length));
+
+  GameObject* loop = GameObject::Create("Loop", transform);
+  loop->transform()->SetPosition(
+      worldkit::ReadGround(worldkit::Get<Json>(l, "foot", Json()), 0, {0, 0, 0}));
+  loop->transform()->SetRotation(Euler(0, ReadFloat(l, "yaw", 0), 0));
+  loopLeadAngle = leadAngle;
+  loopExit = {offset, 0, rows.back().z};
+  loopHeight = 0;
+  for (const Row& r : rows) loopHeight = std::max(loopHeight, r.y);
+
+  auto centre = [&](const Row& r) { return Vector3(offset * share(r.s), r.y, r.z); };
+  auto inward = [](const Row& r) { return Vector3(0, std::cos(r.phi), -std::sin(r.phi)); };
+  const Vector3 side(0.5f * w, 0, 0);
+
+  // Rows of eight points: left rail top, left edge, centre, right edge, right rail top, and the
+  // floor's left, centre and right. The lane is on a layer of its own that car bodies pass
+  // through: only the wheels' rays ride it, and its bump stop carries a car pressed past its
+  // springs. A car's flat underside on the lane itself would dig into it where the loop tightens
+  // towards the top. The solid floor under it catches whatever sinks further.
+  constexpr float kFloorDepth = 0.35f;
+  std::vector<Vector3> v;
+  std::vector<int> lane, solid;
+  for (const Row& r : rows) {
+    const Vector3 c = centre(r), up = inward(r), down = up * -kFloorDepth;
+    v.insert(v.end(), {c - side + up * railHeight, c - side, c, c + side,
+                       c + side + up * railHeight, c - side + down, c + down, c + side + down});
+  }
+  constexpr int kRow = 8;
+  for (int i = 0; i + 1 < static_cast<int>(rows.size()); ++i) {
+    auto quad = [&](std::vector<int>& out, int a, int b) {
+      const int c = a + kRow, d = b + kRow;
+      out.insert(out.end(), {a, c, b, b, c, d});
+    };
+    const int o = i * kRow;
+    quad(lane, o + 1, o + 2);
+    quad(lane, o + 2, o + 3);
+    quad(solid, o + 0, o + 5);  // left rail, from its top down to the floor
+    quad(solid, o + 3, o + 4);
+    quad(solid, o + 7, o + 3);
+    quad(solid, o + 5, o + 6);
+    quad(solid, o + 6, o + 7);
+  }
+  GameObject* laneObject = GameObject::Create("Lane", loop->transform());
+  laneObject->SetLayer(kLoopLaneLayer);
+  laneObject->AddComponent<MeshCollider>()->SetMesh(v, std::move(lane));
+  laneObject->AddComponent<LoopLane>();
+  Physics::IgnoreLayerCollision(kLoopLaneLayer, 0);
+  auto* floor = loop->AddComponent<MeshCollider>();
+  floor->SetMesh(std::move(v), std::move(solid));
+  // A car on the floor or brushing a rail slides on rather than stopping dead.
+  floor->SetFriction(0.05f);
+
+  int made = 1;
+  const float thick = 0.3f;
+  const size_t every = std::max<size_t>(1, static_cast<size_t>(std::lround(1.5f / step)));
+  for (size_t i = 0, n = 0; i + 1 < rows.size(); i += every, ++n) {
+    const Row& r0 = rows[i];
+    const Row& r1 = rows[std::min(rows.size() - 1, i + every)];
+    const Row mid{0.5f * (r0.s + r1.s), 0.5f * (r0.y + r1.y), 0.5f * (r0.z + r1.z),
+                  0.5f * (r0.phi + r1.phi)};
+    const Vector3 c = 0.5f * (centre(r0) + centre(r1)), up = inward(mid);
+    const Vector3 along = centre(r1) - centre(r0);
+    if (Magnitude(along) < 0.01f) continue;
+    const Quaternion q = LookRotation(glm::normalize(along), up);
+    const float len = Magnitude(along) + 0.1f;
+    const std::string id = std::to_string(n);
+    GameObject* slab =
+        worldkit::AddBox(loop->transform(), {"Track" + id,
+                                             c - up * (0.5f * thick + 0.02f),
+                                             {w, thick, len},
+                                             {0, 0, 0},
+                                             n % 2 ? "Materials/Ramp" : "Materials/Paint",
+                                             "Cube",
+                                             false});
+    slab->transform()->SetLocalRotation(q);
+    for (int s : {-1, 1}) {
+      GameObject* rail = worldkit::AddBox(
+          loop->transform(),
+          {"Rail" + id + (s < 0 ? "L" : "R"),
+           c + side * static_cast<float>(s) + Vector3(s * 0.1f, 0, 0) + up * (0.5f * railHeight),
+           {0.2f, std::max(0.05f, railHeight), len},
+           {0, 0, 0},
+           n % 2 ? "Materials/KerbWhite" : "Materials/KerbRed",
+           "Cube",
+           false});
+      rail->transform()->SetLocalRotation(q);
+    }
+    made += 3;
+  }
+  // The run-in and run-out lanes painted on the ground along the loop's lead angle.
+  const float lean = glm::radians(leadAngle);
+  const Vector3 ahead(std::sin(lean), 0, std::cos(lean));
+  const Quaternion laneTurn = Euler(0, leadAngle, 0);
+  for (int k = 0; k < 2; ++k) {
+    const Vector3 mid = k == 0 ? -ahead * (0.5f * runIn) : loopExit + ahead * (0.5f * runIn);
+    GameObject* lane = worldkit::AddBox(loop->transform(), {k == 0 ? "RunIn" : "RunOut",
+                                                            mid + Vector3(0, 0.008f, 0),
+                                                            {w - 1, 0.01f, runIn},
+                                                            {0, 0, 0},
+                                                            "Materials/Asphalt",
+                                                            "Cube",
+                                                            false});
+    lane->transform()->SetLocalRotation(laneTurn);
+    ++made;
+  }
+  // Where a run at the loop starts: the far end of the run-in, facing along it.
+  GameObject* start = GameObject::Create("LoopStart", loop->transform());
+  start->transform()->SetLocalPosition(-ahead * runIn + Vector3(0, 0.6f, 0));
+  start->transform()->SetLocalRotation(laneTurn);
+  return made;
 }
 
 void StuntParkBuilder::Awake() {
@@ -137,6 +315,8 @@ void StuntParkBuilder::Awake() {
     }
     pieces += 1;
   }
+
+  if (auto l = data.find("loop"); l != data.end() && l->is_object()) pieces += BuildLoop(*l);
 
   GameObject* extras = GameObject::Create("Pieces", root);
   worldkit::BuildPieces(extras->transform(), data, layout);

@@ -13,7 +13,7 @@ const std::string& Component::tag() const { return gameObject->tag(); }
 bool Component::IsDestroying() const {
   return destroyRequested_ || (gameObject && gameObject->IsDestroying());
 }
-bool Component::CompareTag(const std::string& t) const { return gameObject->CompareTag(t); }
+bool Component::CompareTag(std::string_view t) const { return gameObject->CompareTag(t); }
 
 void Behaviour::Reflect(Reflector<Behaviour>& r) {
   r.Property("enabled", &Behaviour::enabled, &Behaviour::SetEnabled);

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -43,7 +44,7 @@ class Component : public Object {
 
   std::string GetName() const override;
   const std::string& tag() const;
-  bool CompareTag(const std::string& t) const;
+  bool CompareTag(std::string_view t) const;
 
   // The object's lookups, usable with this header alone.
   template <class T>

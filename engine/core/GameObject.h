@@ -2,6 +2,7 @@
 #include <cassert>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -28,7 +29,7 @@ class GameObject final : public Object {
   void SetName(const std::string& n) { name_ = n; }
   const std::string& tag() const { return tag_; }
   void SetTag(const std::string& t) { tag_ = t; }
-  bool CompareTag(const std::string& t) const { return tag_ == t; }
+  bool CompareTag(std::string_view t) const { return tag_ == t; }
   int layer() const { return layer_; }
   void SetLayer(int l) { layer_ = l; }
 
@@ -60,9 +61,14 @@ class GameObject final : public Object {
   template <class T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
+    AppendComponents(out);
+    return out;
+  }
+  // GetComponents onto the end of a list the caller has (no list of its own per object).
+  template <class T>
+  void AppendComponents(std::vector<T*>& out) const {
     for (auto& c : components_)
       if (T* t = As<T>(c.get()); t && !c->destroyRequested_) out.push_back(t);
-    return out;
   }
   template <class T>
   T* GetComponentInChildren(bool includeInactive = false) const;

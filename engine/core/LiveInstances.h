@@ -25,18 +25,34 @@ struct LiveInstances {
   // A copy, so callers may enable or disable instances while walking it.
   static std::vector<T*> All() {
     std::vector<T*> out;
-    World* w = World::TryCurrent();
-    if (!w) return out;
-    for (auto& r : w->LiveList(typeid(T)))
-      if (Component* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(static_cast<T*>(c));
+    Collect(out);
     return out;
   }
-  static T* First() {
+  // The same copy into a buffer the caller keeps, so a walk every frame allocates nothing.
+  static void Collect(std::vector<T*>& out) {
+    out.clear();
+    World* w = World::TryCurrent();
+    if (!w) return;
+    for (auto& r : w->LiveList(typeid(T)))
+      if (Component* c = r.get(); c && c->isActiveAndEnabled()) out.push_back(static_cast<T*>(c));
+  }
+  // The first live instance that `pred` accepts (no copy: pred must not enable or disable any).
+  template <class Pred>
+  static T* FindIf(Pred&& pred) {
     World* w = World::TryCurrent();
     if (!w) return nullptr;
     for (auto& r : w->LiveList(typeid(T)))
-      if (Component* c = r.get(); c && c->isActiveAndEnabled()) return static_cast<T*>(c);
+      if (Component* c = r.get(); c && c->isActiveAndEnabled())
+        if (pred(static_cast<T*>(c))) return static_cast<T*>(c);
     return nullptr;
+  }
+  static int Count() {
+    int n = 0;
+    FindIf([&n](T*) { return ++n, false; });
+    return n;
+  }
+  static T* First() {
+    return FindIf([](T*) { return true; });
   }
 
  private:

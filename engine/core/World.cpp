@@ -1,5 +1,7 @@
 #include "engine/core/World.h"
 
+#include <atomic>
+
 #include <fmt/format.h>
 
 #include <algorithm>
@@ -128,7 +130,9 @@ World::~World() {
   scenes_.loaded.clear();
   scenes_.persistent.reset();
   servicesByPhase_.clear();
+  serviceSlots_.clear();  // before and after: a service's destructor may look another one up
   services_.clear();
+  serviceSlots_.clear();
   live_.clear();
   PlayerPrefs::Save();
   // Every save of this world is on disk (or logged as lost) and the writer joined before the
@@ -147,6 +151,11 @@ World::~World() {
         break;
       }
   }
+}
+
+size_t World::NewServiceSlot() {
+  static std::atomic<size_t> next{0};
+  return next.fetch_add(1, std::memory_order_relaxed);
 }
 
 void World::AddService(std::type_index type, std::unique_ptr<WorldService> s, FramePhase phase,

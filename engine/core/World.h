@@ -103,20 +103,33 @@ class World {
   bool inFrame() const { return inFrame_; }
   FramePhase phase() const { return phase_; }
 
-  // The world's service of class T, made on first use and placed by its phase and order.
+  // The world's service of class T, made on first use and placed by its phase and order. Hot
+  // paths ask for services every step: a class's slot in a small table answers without hashing.
   template <PhasedService T>
   T& Service() {
-    auto it = services_.find(typeid(T));
-    if (it != services_.end()) return static_cast<T&>(*it->second);
-    auto s = std::make_unique<T>();
-    T* raw = s.get();
-    AddService(typeid(T), std::move(s), T::kPhase, T::kOrder);
+    const size_t slot = ServiceSlot<T>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot])
+      return static_cast<T&>(*serviceSlots_[slot]);
+    T* raw = nullptr;
+    if (auto it = services_.find(typeid(T)); it != services_.end()) {
+      raw = static_cast<T*>(it->second.get());
+    } else {
+      auto s = std::make_unique<T>();
+      raw = s.get();
+      AddService(typeid(T), std::move(s), T::kPhase, T::kOrder);
+    }
+    RememberService(slot, raw);
     return *raw;
   }
   template <class T>
   T* FindService() {
+    const size_t slot = ServiceSlot<T>();
+    if (slot < serviceSlots_.size() && serviceSlots_[slot])
+      return static_cast<T*>(serviceSlots_[slot]);
     auto it = services_.find(typeid(T));
-    return it == services_.end() ? nullptr : static_cast<T*>(it->second.get());
+    if (it == services_.end()) return nullptr;
+    RememberService(slot, it->second.get());
+    return static_cast<T*>(it->second.get());
   }
 
   void SetRenderHook(std::function<void()> hook) { renderHook_ = std::move(hook); }
@@ -204,6 +217,16 @@ class World {
 
   void AddService(std::type_index type, std::unique_ptr<WorldService> s, FramePhase phase,
                   int order);
+  static size_t NewServiceSlot();
+  template <class T>
+  static size_t ServiceSlot() {
+    static const size_t slot = NewServiceSlot();
+    return slot;
+  }
+  void RememberService(size_t slot, WorldService* s) {
+    if (slot >= serviceSlots_.size()) serviceSlots_.resize(slot + 1, nullptr);
+    serviceSlots_[slot] = s;
+  }
   void RunServices(FramePhase p);
   void EnterPhase(FramePhase p) { phase_ = p; }
   void AdvanceClocks();
@@ -241,7 +264,8 @@ class World {
     int order;
   };
   std::unordered_map<std::type_index, std::unique_ptr<WorldService>> services_;
-  std::vector<Placed> servicesByPhase_;  // sorted by (phase, order)
+  std::vector<WorldService*> serviceSlots_;  // by ServiceSlot<T>(); null until first asked
+  std::vector<Placed> servicesByPhase_;      // sorted by (phase, order)
   std::function<void()> renderHook_;
   std::unordered_map<std::type_index, std::vector<Ref<Component>>> live_;
 
@@ -278,7 +302,15 @@ void World::ForEachObject(bool includeInactive, F&& f) const {
       return true;
     }
   };
-  for (Scene* s : LoadedScenes())
+  // The loaded scenes in order, then the persistent one (LoadedScenes' order, without its copy:
+  // lookups run every step). By index, as a scene list may grow while a callback runs.
+  for (size_t i = 0; i < scenes_.loaded.size(); ++i) {
+    Scene* s = scenes_.loaded[i].get();
+    if (!s->loaded_) continue;
+    for (auto& r : s->roots())
+      if (!Rec::Go(r.get(), includeInactive, f)) return;
+  }
+  if (Scene* s = scenes_.persistent.get())
     for (auto& r : s->roots())
       if (!Rec::Go(r.get(), includeInactive, f)) return;
 }
@@ -301,7 +333,7 @@ template <class T>
 std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
   std::vector<T*> out;
   World::Current().ForEachObject(includeInactive, [&](GameObject* g) {
-    for (T* t : g->GetComponents<T>()) out.push_back(t);
+    g->AppendComponents(out);
     return true;
   });
   return out;

@@ -18,7 +18,9 @@ float Wrap360(float degrees) {
 }  // namespace
 
 Quaternion Euler(float x, float y, float z) {
-  // Z first, then X, then Y: q = qY * qX * qZ.
+  // Z first, then X, then Y: q = qY * qX * qZ. A turn about one axis (the usual heading) needs
+  // only that one.
+  if (x == 0 && z == 0) return AxisRotation(y, Vec3::up);
   return AxisRotation(y, Vec3::up) * AxisRotation(x, Vec3::right) * AxisRotation(z, Vec3::forward);
 }
 

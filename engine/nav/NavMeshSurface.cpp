@@ -72,7 +72,11 @@ void NavMeshSurface::Reflect(Reflector<NavMeshSurface>& r) {
   r.ExecutionOrder(-1000);
 }
 
-void NavMeshSurface::Start() { BuildNavMesh(); }
+void NavMeshSurface::Start() {
+  // A blueprint built only to be checked is on its way out: nothing of it is there to bake.
+  if (gameObject->IsDestroying()) return;
+  BuildNavMesh();
+}
 
 void NavMeshSurface::BuildNavMesh() {
   std::vector<Vector3> verts;

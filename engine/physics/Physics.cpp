@@ -48,7 +48,13 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
   int mask;
   bool triggers;
   std::vector<RaycastHit>* out;
-  RaycastHit best;
+  // The closest hit so far; its full record is made once, for the one that stays closest.
+  Collider* bestCollider = nullptr;
+  Vector3 bestNormal{0, 0, 0};
+  float bestDistance = 0;
+  RaycastHit Best() const {
+    return MakeHit(bestCollider, origin + direction * bestDistance, bestNormal, bestDistance);
+  }
 
   bool needsCollision(btBroadphaseProxy* p) const override {
     const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
@@ -69,14 +75,15 @@ struct RayCallback : btCollisionWorld::RayResultCallback {
                                                 lr.m_hitNormalLocal);
     n = Normalized(n);
     const float d = static_cast<float>(lr.m_hitFraction) * length;
-    RaycastHit h = MakeHit(c, origin + direction * d, n, d);
     if (out) {
-      out->push_back(h);
+      out->push_back(MakeHit(c, origin + direction * d, n, d));
       return m_closestHitFraction;
     }
     m_closestHitFraction = lr.m_hitFraction;
     m_collisionObject = lr.m_collisionObject;
-    best = h;
+    bestCollider = c;
+    bestNormal = n;
+    bestDistance = d;
     return lr.m_hitFraction;
   }
 };
@@ -167,7 +174,7 @@ bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHi
   RayCallback cb(origin, d, len, layerMask, HitsTriggers(q), nullptr);
   RayTest(I->world, ToBt(origin), ToBt(origin + d * len), cb);
   if (!cb.hasHit()) return false;
-  hit = cb.best;
+  hit = cb.Best();
   return true;
 }
 

@@ -54,6 +54,7 @@ enum class Kind { Body, Static, Trigger };
 struct BodyRecord {
   Kind kind = Kind::Static;
   Rigidbody* rb = nullptr;           // Body: the body; Trigger: the body it rides on (may be null)
+  Rigidbody* carrier = nullptr;      // Static: the body it sits under without moving (a mesh)
   std::vector<Collider*> colliders;  // Body: solid colliders in child order; else the one collider
   std::unique_ptr<btCollisionShape> shape;
   std::vector<std::unique_ptr<btCollisionShape>> childShapes;
@@ -73,6 +74,8 @@ struct BodyRecord {
   bool dead = false;
 
   btRigidBody* body() const { return static_cast<btRigidBody*>(object.get()); }
+  // The collider's attached body as the physics world knows it.
+  Rigidbody* Carrier() const { return kind == Kind::Static ? carrier : rb; }
   bool dynamic() const { return kind == Kind::Body && rb && !rb->isKinematic(); }
   bool kinematic() const { return kind == Kind::Body && rb && rb->isKinematic(); }
   // The collider behind a contact with this record (child index for compound bodies).

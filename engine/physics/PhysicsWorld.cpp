@@ -209,6 +209,7 @@ void PhysicsWorld::Impl::Resolve(Collider* c) {
     return;
   }
   BodyRecord* r = NewRecord(Kind::Static);
+  r->carrier = rb;
   r->colliders = {c};
   r->follow = c->transform;
   c->record_ = r;
@@ -481,7 +482,12 @@ void PhysicsWorld::Impl::ApplyDrag(float dt) {
 }
 
 void PhysicsWorld::Impl::SyncPoses(float dt) {
-  for (auto& r : records) SyncRecord(*r, dt);
+  for (auto& rp : records) {
+    BodyRecord& r = *rp;
+    // Most records are statics that nothing moves: their stamp says so without the full sync.
+    if (r.kind == Kind::Static && r.follow && r.follow->hierarchyStamp() == r.stamp) continue;
+    SyncRecord(r, dt);
+  }
 }
 
 void PhysicsWorld::Impl::ReadBack(float dt) {
@@ -504,6 +510,32 @@ void PhysicsWorld::Impl::ReadBack(float dt) {
   }
 }
 
+PhysicsWorld::Impl::PairMap::iterator PhysicsWorld::Impl::FindOrAddPair(const PairKey& key,
+                                                                        bool& added) {
+  auto it = pairs.lower_bound(key);
+  added = it == pairs.end() || it->first != key;
+  if (!added) return it;
+  if (spareNodes.empty()) return pairs.emplace_hint(it, key, PairState{});
+  PairMap::node_type node = std::move(spareNodes.back());
+  spareNodes.pop_back();
+  node.key() = key;
+  PairState& ps = node.mapped();
+  std::vector<ContactPoint> keep = std::move(ps.contacts);  // its room, not its contents
+  keep.clear();
+  ps = PairState{};
+  ps.contacts = std::move(keep);
+  return pairs.insert(it, std::move(node));
+}
+
+void PhysicsWorld::Impl::DropPair(PairMap::iterator it) {
+  if (it == pairs.end()) return;
+  PairMap::node_type node = pairs.extract(it);
+  // Let go of the colliders now, so the spare node holds no handle to them.
+  node.mapped().a = nullptr;
+  node.mapped().b = nullptr;
+  spareNodes.push_back(std::move(node));
+}
+
 void PhysicsWorld::Impl::GatherEvents() {
   const int step = steps;
   const int n = dispatcher.getNumManifolds();
@@ -517,6 +549,10 @@ void PhysicsWorld::Impl::GatherEvents() {
     const bool trigger = r0->kind == Kind::Trigger || r1->kind == Kind::Trigger;
     if (!trigger && !r0->dynamic() && !r1->dynamic()) continue;
     const btScalar touch = trigger ? kTouchTrigger : kTouchCollision;
+    // The points of a manifold mostly name the same two colliders: look their pair up once.
+    Collider* lastA = nullptr;
+    Collider* lastB = nullptr;
+    PairMap::iterator it{};
     for (int k = 0; k < np; ++k) {
       const btManifoldPoint& pt = m->getContactPoint(k);
       if (pt.getDistance() > touch) continue;
@@ -526,7 +562,12 @@ void PhysicsWorld::Impl::GatherEvents() {
       const bool swap = c0->physicsSeq_ > c1->physicsSeq_;
       Collider* a = swap ? c1 : c0;
       Collider* b = swap ? c0 : c1;
-      auto [it, inserted] = pairs.try_emplace({a->physicsSeq_, b->physicsSeq_});
+      bool inserted = false;
+      if (a != lastA || b != lastB) {
+        it = FindOrAddPair({a->physicsSeq_, b->physicsSeq_}, inserted);
+        lastA = a;
+        lastB = b;
+      }
       PairState& ps = it->second;
       if (inserted) {
         ps.a = a;
@@ -556,10 +597,11 @@ void PhysicsWorld::Impl::GatherEvents() {
   enters.clear();
   stays.clear();
   exits.clear();
-  std::vector<std::pair<uint64_t, PairKey>>& order = pairsInOrder;
+  std::vector<std::pair<uint64_t, PairMap::iterator>>& order = pairsInOrder;
   order.clear();
-  for (auto& [k, ps] : pairs) order.emplace_back(ps.order, k);
-  std::sort(order.begin(), order.end());
+  for (auto it = pairs.begin(); it != pairs.end(); ++it) order.emplace_back(it->second.order, it);
+  std::sort(order.begin(), order.end(),
+            [](const auto& x, const auto& y) { return x.first < y.first; });
   auto velocityOf = [](Collider* c) {
     Rigidbody* rb = c->attachedRigidbody();
     return rb ? rb->velocity() : Vector3(0);
@@ -571,8 +613,8 @@ void PhysicsWorld::Impl::GatherEvents() {
     return rb && rb->record_ ? rb->record_->preVelocity : Vector3(0);
   };
   (void)velocityOf;
-  for (auto& [ord, key] : order) {
-    PairState& ps = pairs[key];
+  for (auto& [ord, pit] : order) {
+    PairState& ps = pit->second;
     Collider* a = ps.a.get();
     Collider* b = ps.b.get();
     const bool touching = ps.lastStep == step && a && b;
@@ -613,7 +655,7 @@ void PhysicsWorld::Impl::GatherEvents() {
         if (!ps.trigger) fill(a, vb - va, -1.0f);
       }
     }
-    if (!touching) pairs.erase(key);
+    if (!touching) DropPair(pit);
   }
   queue.insert(queue.end(), std::make_move_iterator(enters.begin()),
                std::make_move_iterator(enters.end()));
@@ -651,7 +693,9 @@ bool AnyHandles(const GameObject* go, EventKind k) {
 bool PhysicsWorld::Impl::Listens(Collider* c, EventKind k) {
   if (!c->gameObject) return false;
   if (AnyHandles(c->gameObject, k)) return true;
-  Rigidbody* rb = c->attachedRigidbody();
+  // The body the collider rides on (or sits under) is its record's, found when it joined.
+  const BodyRecord* r = c->record_;
+  Rigidbody* rb = r ? r->Carrier() : c->attachedRigidbody();
   return rb && rb->gameObject != c->gameObject && AnyHandles(rb->gameObject, k);
 }
 
@@ -733,7 +777,9 @@ void PhysicsWorld::Impl::ExitPairsOf(Collider* c) {
       queue.push_back(std::move(eb));
       any = true;
     }
-    it = pairs.erase(it);
+    auto next = std::next(it);
+    DropPair(it);
+    it = next;
   }
   if (any) Deliver(queue);
 }

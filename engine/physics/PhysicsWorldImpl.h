@@ -80,12 +80,17 @@ struct PhysicsWorld::Impl {
   uint32_t ignore[32] = {};
 
   using PairKey = std::pair<uint64_t, uint64_t>;
-  std::map<PairKey, physics_detail::PairState> pairs;
+  using PairMap = std::map<PairKey, physics_detail::PairState>;
+  PairMap pairs;
+  // Nodes of ended pairs, reused by the next pairs that start (a warm step allocates nothing).
+  std::vector<PairMap::node_type> spareNodes;
+  PairMap::iterator FindOrAddPair(const PairKey& key, bool& added);
+  void DropPair(PairMap::iterator it);
   uint64_t pairOrder = 0;
   std::vector<physics_detail::Event> queue;
   // Kept from step to step so a warm step allocates nothing for its events.
   std::vector<physics_detail::Event> enters, stays, exits;
-  std::vector<std::pair<uint64_t, PairKey>> pairsInOrder;
+  std::vector<std::pair<uint64_t, PairMap::iterator>> pairsInOrder;
   std::vector<Ref<Component>> receivers;  // of the event being delivered
   bool delivering = false;
   int steps = 0;

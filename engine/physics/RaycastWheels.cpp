@@ -177,8 +177,12 @@ void PhysicsWorld::Impl::ReadWheels(BodyRecord& r, float dt) {
   if (!w.vehicle || !w.vehicle->vehicle) return;
   btRaycastVehicle* v = w.vehicle->vehicle.get();
   btRigidBody* b = r.body();
+  // The body's axes once; each wheel then mixes them instead of turning vectors itself.
   const Quaternion q = r.follow->rotation();
-  const Vector3 up = q * Vec3::up;
+  const Vector3 origin = r.follow->position();
+  const glm::mat3 axes = glm::mat3_cast(q);  // columns: right, up, forward
+  const Vector3 right = axes[0], up = axes[1], forward = axes[2];
+  const btVector3 centre = b->getCenterOfMassPosition();
   for (auto& s : w.slots()) {
     if (!s.used || s.bulletIndex < 0) continue;
     const btWheelInfo& wi = v->getWheelInfo(s.bulletIndex);
@@ -186,12 +190,19 @@ void PhysicsWorld::Impl::ReadWheels(BodyRecord& r, float dt) {
     st.grounded = wi.m_raycastInfo.m_isInContact;
     st.suspensionLength = static_cast<float>(wi.m_raycastInfo.m_suspensionLength);
     st.skid = st.grounded ? std::clamp(1.0f - static_cast<float>(wi.m_skidInfo), 0.0f, 1.0f) : 0.0f;
-    const Vector3 fwd = q * (AngleAxis(s.steerDeg, Vec3::up) * Vec3::forward);
+    // The heading turned by the steer about the body's up (a positive steer turns right).
+    Vector3 fwd = forward;
+    if (s.steerDeg != 0) {
+      const float a = glm::radians(s.steerDeg);
+      fwd = forward * std::cos(a) + right * std::sin(a);
+    }
     const Vector3 side = glm::cross(up, fwd);
-    Vector3 point = r.follow->position() +
-                    q * (s.setup.mount + Vector3(0, -st.suspensionLength - s.setup.radius, 0));
+    Vector3 point;
     st.ground = nullptr;
-    if (st.grounded) {
+    if (!st.grounded) {
+      const Vector3 m = s.setup.mount + Vector3(0, -st.suspensionLength - s.setup.radius, 0);
+      point = origin + right * m.x + up * m.y + forward * m.z;
+    } else {
       point = FromBt(wi.m_raycastInfo.m_contactPointWS);
       st.contactPoint = point;
       st.contactNormal = FromBt(wi.m_raycastInfo.m_contactNormalWS);
@@ -201,15 +212,15 @@ void PhysicsWorld::Impl::ReadWheels(BodyRecord& r, float dt) {
                 w.vehicle->hits[hi] ? w.vehicle->hits[hi]->getUserPointer() : nullptr))
           st.ground = g->ColliderAt(0);
     }
-    const Vector3 pv =
-        FromBt(b->getVelocityInLocalPoint(ToBt(point) - b->getCenterOfMassPosition()));
+    const Vector3 pv = FromBt(b->getVelocityInLocalPoint(ToBt(point) - centre));
     st.forwardSpeed = glm::dot(pv, fwd);
     st.sideSpeed = glm::dot(pv, side);
     // The visual wheel rolls with the ground; in the air it keeps turning, slowly running down.
     const float omega = st.grounded ? st.forwardSpeed / std::max(0.05f, s.setup.radius)
                                     : glm::radians(st.rpm * 6.0f) * 0.99f;
     st.rpm = glm::degrees(omega) / 6.0f;
-    st.spinDegrees = std::fmod(st.spinDegrees + glm::degrees(omega) * dt, 360.0f);
+    st.spinDegrees += glm::degrees(omega) * dt;
+    if (std::abs(st.spinDegrees) >= 360.0f) st.spinDegrees = std::fmod(st.spinDegrees, 360.0f);
   }
 }
 

@@ -18,7 +18,8 @@ class CameraPostRender final : public WorldService {
   static constexpr FramePhase kPhase = FramePhase::Render;
   static constexpr int kOrder = 0;
   void Run(FramePhase) override {
-    for (Camera* cam : LiveInstances<Camera>::All()) {
+    LiveInstances<Camera>::Collect(cams_);
+    for (Camera* cam : cams_) {
       if (!cam->isActiveAndEnabled()) continue;  // an earlier one's OnPostRender turned it off
       // By index: an OnPostRender may add a component.
       const auto& comps = cam->gameObject->components();
@@ -26,6 +27,9 @@ class CameraPostRender final : public WorldService {
         if (comps[k]->isActiveAndEnabled()) comps[k]->OnPostRender();
     }
   }
+
+ private:
+  std::vector<Camera*> cams_;  // kept from frame to frame
 };
 }  // namespace
 
@@ -41,18 +45,19 @@ void Camera::Reflect(Reflector<Camera>& r) {
   TV_FIELD(r, cullingMask);
   TV_FIELD(r, useOcclusionCulling);
   TV_FIELD(r, layerCullSpherical);
+  TV_FIELD(r, targetTexture);
   r.Property("aspect", &Camera::aspect, &Camera::SetAspect);
   TV_OP(r, GetLayerCullDistance);
   TV_OP(r, EffectiveCullDistance);
 }
 
 Camera* Camera::main() {
-  for (Camera* c : LiveInstances<Camera>::All())
-    if (c->gameObject->CompareTag("MainCamera")) return c;
-  return nullptr;
+  return LiveInstances<Camera>::FindIf(
+      [](Camera* c) { return c->gameObject->CompareTag("MainCamera"); });
 }
 
 std::vector<Camera*> Camera::allCameras() { return LiveInstances<Camera>::All(); }
+int Camera::allCamerasCount() { return LiveInstances<Camera>::Count(); }
 
 void Camera::OnEnable() {
   LiveInstances<Camera>::Add(this);

@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -22,7 +23,7 @@ class Camera : public Behaviour {
   static Camera* main();
   // Enabled cameras on active objects, in the order they were enabled.
   static std::vector<Camera*> allCameras();
-  static int allCamerasCount() { return static_cast<int>(allCameras().size()); }
+  static int allCamerasCount();
 
   float fieldOfView = 60.0f;  // vertical, degrees
   float nearClipPlane = 0.3f;
@@ -35,6 +36,9 @@ class Camera : public Behaviour {
   int cullingMask = -1;
   bool useOcclusionCulling = true;
   bool layerCullSpherical = false;
+  // When set, the camera draws into the texture of this name (which materials then show, as a
+  // mirror does) instead of the screen.
+  std::string targetTexture;
   // The normalised part of the screen drawn to.
   float rectX = 0, rectY = 0, rectWidth = 1, rectHeight = 1;
 

@@ -17,6 +17,7 @@
 #include "game/garage/CustomizationCatalogue.h"
 #include "game/garage/ListItem.h"
 #include "game/monetisation/AdManager.h"
+#include "game/presentation/EnglishOverlay.h"
 
 namespace tv {
 
@@ -192,9 +193,9 @@ void ListManager::UnlockWithVideo(int CurrentIndex, bool Unlocked) {
   }
   Index = CurrentIndex;
   if (Buybtn) Buybtn->SetActive(true);
-  if (Count)
-    Count->text =
-        fmt::format("Watch Video Ads to Unclock{}/{}", WatchVideo(Index), TotalVideo(Index));
+  const std::string count = fmt::format("{}/{}", WatchVideo(Index), TotalVideo(Index));
+  EnglishOverlay::Write(Count, "شاهد إعلانات الفيديو لفتحها " + count,
+                        "Watch Video Ads to Unclock" + count);
 }
 
 void ListManager::RewardVid() {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "game/monetisation/CrossPromoManager.h"
+#include "game/presentation/EnglishOverlay.h"
 #include "game/presentation/LanguageRepresnter.h"
 #include "game/profile/PlayerInventory.h"
 
@@ -26,7 +27,9 @@ void Show(const Ref<GameObject>& go, bool on) {
 }
 }  // namespace
 
-void LanguageManager::Awake() { ClaimInstance(instance, this); }
+void LanguageManager::Awake() {
+  if (ClaimInstance(instance, this)) EnglishOverlay::Collect(EnglishTexts);
+}
 
 void LanguageManager::Start() {
   PlayerInventory* p = PlayerInventory::Instance.get();

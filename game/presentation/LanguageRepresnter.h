@@ -8,7 +8,8 @@ namespace tv {
 
 class GameObject;
 
-// A scene's English text objects, for the language manager or a button to switch.
+// A scene's English text objects, for the language manager or a button to switch: the listed ones
+// and every English overlay of the loaded scenes.
 class LanguageRepresnter : public MonoBehaviour {
   TV_CLASS(LanguageRepresnter, MonoBehaviour)
  public:
@@ -18,6 +19,7 @@ class LanguageRepresnter : public MonoBehaviour {
   std::vector<Ref<GameObject>> EnglishTexts;
 
   void Awake() override;
+  void Start() override;
   void UpdateLanguage();
 };
 

@@ -16,6 +16,7 @@
 #include "engine/ui/Text.h"
 #include "game/garage/UIManager.h"
 #include "game/monetisation/AdManager.h"
+#include "game/presentation/EnglishOverlay.h"
 #include "game/profile/PlayerInventory.h"
 #include "game/rewards/FortuneWheelConfig.h"
 #include "game/rewards/TimerForSpin.h"
@@ -145,24 +146,24 @@ std::string FortuneWheel::Formatted(int v) const {
 void FortuneWheel::SetSelectedReward(int v) {
   FortuneWheelConfig* config = FortuneWheelConfig::Get();
   const int last = config ? static_cast<int>(config->prizes.size()) - 1 : -1;
-  std::string label;
+  std::string label, arabic;
   if (v < 0) {
     _selectReward = 0;
-    if (spinning) label = Formatted(Prize(0));
+    if (spinning) label = arabic = Formatted(Prize(0));
   } else {
     _selectReward = std::min(v, std::max(last, 0));
     if (spinning) {
       if (_selectReward == kDoubleReward)
-        label = "Double Reward";
+        label = "Double Reward", arabic = "مكافأة مضاعفة";
       else if (_selectReward == kDuck)
-        label = "Duck";
+        label = "Duck", arabic = "بطة";
       else if (_selectReward == kFreeSpin)
-        label = "Free Spin";
+        label = "Free Spin", arabic = "لفة مجانية";
       else
-        label = Formatted(Prize(_selectReward));
+        label = arabic = Formatted(Prize(_selectReward));
     }
   }
-  if (selectedText) selectedText->text = label;
+  EnglishOverlay::Write(selectedText, arabic, label);
 }
 
 void FortuneWheel::onClickSpinNow() {
@@ -289,7 +290,8 @@ Routine FortuneWheel::CountUp(Ref<Text> l, int targetValue, int startingValue) {
 
 void FortuneWheel::ChangeAdStatus() {
   const int avail = PlayerPrefs::GetInt("SpinAvail");
-  if (remainigs) remainigs->text = "Remaining Spins :" + std::to_string(avail);
+  EnglishOverlay::Write(remainigs, "اللفات المتبقية: " + std::to_string(avail),
+                        "Remaining Spins :" + std::to_string(avail));
   if (Ad) Ad->SetActive(avail <= 0);
 }
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Text.h"
 #include "game/garage/UIManager.h"
 #include "game/monetisation/AdManager.h"
+#include "game/presentation/EnglishOverlay.h"
 #include "game/profile/PlayerInventory.h"
 #include "game/rewards/FortuneWheel.h"
 #include "platform/analytics/Analytics.h"
@@ -138,7 +139,7 @@ void RewardTimer::OfferDay(int index) {
 }
 
 void RewardTimer::MarkCollected(int index) {
-  if (Text* caption = At(Claimed, index)) caption->text = "COLLECTED";
+  EnglishOverlay::Write(At(Claimed, index), "تم الاستلام", "COLLECTED");
   if (GameObject* overlay = At(BlackClaimed, index)) overlay->SetActive(true);
 }
 
@@ -218,12 +219,12 @@ void RewardTimer::ClaimReward(int i) {
 
   PlayerInventory* inv = PlayerInventory::Instance.get();
   if (i < 6) {
-    if (RewText) RewText->text = std::to_string(kDayCash[i]);
+    EnglishOverlay::Write(RewText, std::to_string(kDayCash[i]), std::to_string(kDayCash[i]));
     SetShown(Rewpanel, true);
     if (inv) inv->UpdateCash(kDayCash[i]);
     Analytics::LogEvent(fmt::format("DailyRewardDay{}Claimed", i + 1));
   } else {
-    if (RewText) RewText->text = "Congrats : Car Charger";
+    EnglishOverlay::Write(RewText, "مبروك: شاحن السيارة", "Congrats : Car Charger");
     SetShown(Rewpanel, true);
     if (inv) inv->BuyCar("Car_Charger");
     Analytics::LogEvent("DailyRewardDay7Claimed");
@@ -246,7 +247,8 @@ void RewardTimer::claimDouble() {
 
 void RewardTimer::claimDoubleAd() {
   if (k >= 0 && k < 6) {
-    if (RewText) RewText->text = std::to_string(kDayCash[k] * 2);
+    EnglishOverlay::Write(RewText, std::to_string(kDayCash[k] * 2),
+                          std::to_string(kDayCash[k] * 2));
     if (PlayerInventory* inv = PlayerInventory::Instance.get()) inv->UpdateCash(kDayCash[k]);
     Analytics::LogEvent(fmt::format("DR_DoubleRewClaimedDay{}", k + 1));
   }

@@ -8,6 +8,7 @@
 #include "engine/io/PlayerPrefs.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
+#include "game/presentation/EnglishOverlay.h"
 
 namespace tv {
 
@@ -46,13 +47,13 @@ void TimerForSpin::OnEnable() {
 void TimerForSpin::Update() {
   remainingTime = nextFreeTurn - (DateTime::Now() - timeStamp);
   if (remainingTime.ticks > 0 || isSpinActivated) {
-    if (timerText)
-      timerText->text =
-          fmt::format("Next Free Spin: {0:01d}:{1:02d}:{2:02d}", remainingTime.Hours(),
-                      remainingTime.Minutes(), remainingTime.Seconds());
+    const std::string clock = fmt::format("{0:01d}:{1:02d}:{2:02d}", remainingTime.Hours(),
+                                          remainingTime.Minutes(), remainingTime.Seconds());
+    EnglishOverlay::Write(timerText, "اللفة المجانية التالية: " + clock,
+                          "Next Free Spin: " + clock);
     SetSpinActivated(false);
   } else {
-    if (timerText) timerText->text = "One Free Spin Available";
+    EnglishOverlay::Write(timerText, "لفة مجانية متاحة", "One Free Spin Available");
     ActivateFreeSpin();
   }
 }

@@ -43,7 +43,7 @@ struct TrafficGrid : WorldService {
 
   void Build() {
     stale = false;
-    cars = TrafficCar::All();
+    LiveInstances<TrafficCar>::Collect(cars);
     player = CarController::ActivePlayerVehicle() != nullptr;
     // Counting sort of the cars by bucket; the vectors keep their room from step to step.
     start.assign(kBuckets + 1, 0);

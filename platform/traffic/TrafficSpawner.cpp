@@ -46,6 +46,7 @@ void TrafficSpawner::Refresh() {
   for (auto& c : cars_)
     if (Distance(c->transform()->position(), centre) > despawnDistance) Destroy(c.get());
   std::erase_if(cars_, [](const Ref<GameObject>& c) { return c->IsDestroying(); });
+  if (activeCars() >= maxCars) return;  // full: no lane search (it would allocate every round)
   const std::vector<TrafficLane*> lanes = FindObjectsOfType<TrafficLane>();
   if (lanes.empty()) return;
   // A few tries per round: the ring may have no free spot just now.

@@ -66,11 +66,11 @@ void CarController::Reflect(Reflector<CarController>& r) {
 
 Rigidbody* CarController::rigid() const { return rb_.get(); }
 
-std::vector<WheelCollider*> CarController::wheels() const {
-  std::vector<WheelCollider*> out;
+const std::vector<WheelCollider*>& CarController::wheels() const {
+  liveWheels_.clear();
   for (auto& w : wheels_)
-    if (w) out.push_back(w.get());
-  return out;
+    if (w) liveWheels_.push_back(w.get());
+  return liveWheels_;
 }
 
 void CarController::Awake() {
@@ -91,6 +91,7 @@ void CarController::FindWheels() {
         glm::inverse(transform->rotation()) * (w->transform->position() - transform->position());
     front_.push_back(local.z > 0);
   }
+  liveWheels_.reserve(wheels_.size());
 }
 
 // A switched-off controller leaves no drive or brake on the wheels behind it.
@@ -119,13 +120,16 @@ CarController* CarController::ActivePlayerVehicle() {
   if (CarController* c = activePlayer_.get())
     if (c->gameObject->activeInHierarchy() && !c->gameObject->IsDestroying()) return c;
   if (!World::TryCurrent()) return nullptr;
-  // Found once, kept until it goes away (traffic asks every step).
-  for (CarController* c : FindObjectsOfType<CarController>())
-    if (c->CompareTag("Player")) {
-      activePlayer_ = c;
-      return c;
-    }
-  return nullptr;
+  // Found once, kept until it goes away (traffic asks every step, on foot too, where there is
+  // none: the search stops at the first one and builds no list).
+  CarController* found = nullptr;
+  World::Current().ForEachObject(false, [&](GameObject* g) {
+    if (!g->CompareTag("Player")) return true;
+    found = g->GetComponent<CarController>();
+    return found == nullptr;
+  });
+  if (found) activePlayer_ = found;
+  return found;
 }
 
 void CarController::SetActivePlayerVehicle(CarController* car) {
@@ -169,14 +173,24 @@ void CarController::PreviewSmokeParticle(bool on) {
 
 void CarController::FixedUpdate() { Drive(Time::fixedDeltaTime); }
 
+// The marker in the body's frame. A marker under the car is composed from its local poses, which
+// do not change as the car drives; the difference of world positions would carry float noise
+// that grows with the distance from the origin, and each change rebuilds the body.
+Vector3 CarController::ComInBody(const Transform* com) const {
+  Vector3 p = com->localPosition();
+  for (const Transform* t = com->parent(); t; t = t->parent()) {
+    if (t == transform) return transform->lossyScale() * p;
+    p = t->localPosition() + t->localRotation() * (t->localScale() * p);
+  }
+  return glm::inverse(transform->rotation()) * (com->position() - transform->position());
+}
+
 void CarController::Drive(float dt) {
   Rigidbody* rb = rb_.get();
   if (!rb || dt <= 0) return;
   if (!overrideBehavior) behaviorType = VehicleSettings::Get().behaviorType;
   const BehaviorPreset& P = BehaviorPreset::For(behaviorType);
-  if (Transform* com = COM.get())
-    rb->SetCenterOfMass(glm::inverse(transform->rotation()) *
-                        (com->position() - transform->position()));
+  if (Transform* com = COM.get()) rb->SetCenterOfMass(ComInBody(com));
 
   float gas = canControl ? std::clamp(gasInput, 0.0f, 1.0f) : 0.0f;
   float brake = canControl ? std::clamp(brakeInput, 0.0f, 1.0f) : 0.0f;

@@ -64,7 +64,9 @@ class CarController : public MonoBehaviour {
   bool isSliding() const { return sliding_; }
   float slideAngle() const { return slideAngle_; }  // degrees, heading to travel, signed
   bool boosting() const { return boosting_; }
-  std::vector<WheelCollider*> wheels() const;
+  // The wheels still there, in the order found. The list is the car's own, refreshed by each
+  // call (it never grows past the wheels found, so walking it allocates nothing).
+  const std::vector<WheelCollider*>& wheels() const;
   Rigidbody* rigid() const;
 
   void StartEngine();
@@ -87,9 +89,11 @@ class CarController : public MonoBehaviour {
  private:
   void FindWheels();
   void Drive(float dt);
+  Vector3 ComInBody(const Transform* com) const;
   static inline Ref<CarController> activePlayer_;
 
   std::vector<Ref<WheelCollider>> wheels_;
+  mutable std::vector<WheelCollider*> liveWheels_;
   std::vector<bool> front_;
   Ref<Rigidbody> rb_;
   float speed_ = 0, rpm_ = 800;

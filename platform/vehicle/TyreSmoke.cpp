@@ -41,15 +41,17 @@ bool TyreSmoke::emitting(int slot) const {
 void TyreSmoke::SetPreview(bool on) { preview_ = on; }
 
 void TyreSmoke::Start() {
-  if (CarController* car = GetComponent<CarController>()) {
+  car_ = GetComponent<CarController>();
+  if (CarController* car = car_.get()) {
     const int n = static_cast<int>(car->wheels().size());
     if (slotCount() < n) SetColor(n - 1, color(n - 1));
   }
 }
 
 void TyreSmoke::LateUpdate() {
-  CarController* car = GetComponent<CarController>();
-  std::vector<WheelCollider*> wheels = car ? car->wheels() : std::vector<WheelCollider*>{};
+  CarController* car = car_.get();
+  static const std::vector<WheelCollider*> none;
+  const std::vector<WheelCollider*>& wheels = car ? car->wheels() : none;
   for (int i = 0; i < slotCount(); ++i) {
     bool on = preview_;
     if (!on && car && i < static_cast<int>(wheels.size())) {

@@ -6,6 +6,7 @@
 
 namespace tv {
 
+class CarController;
 class ParticleSystem;
 
 // Smoke from sliding tyres: one slot per wheel of the car, each with its colour and, when the
@@ -37,6 +38,7 @@ class TyreSmoke : public MonoBehaviour {
   std::vector<Color> colors_;
   std::vector<bool> emitting_;
   bool preview_ = false;
+  Ref<CarController> car_;  // on the same object, taken once
 };
 
 }  // namespace tv

@@ -6,14 +6,18 @@
 #include "content/world/CityBuilder.h"
 #include "content/world/StuntParkBuilder.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Prefab.h"
 #include "engine/core/World.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/nav/NavMeshSurface.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
 #include "game/openworld/Detector.h"
 #include "platform/traffic/TrafficLane.h"
 #include "platform/traffic/TrafficSpawner.h"
+#include "platform/vehicle/CarController.h"
 #include "tests/testkit/TestWorld.h"
 
 namespace tv {
@@ -179,6 +183,31 @@ TEST(WorldBuildersTest, circuit_is_closed_with_kerbs_and_barriers_beyond_the_run
   EXPECT_EQ(few.ErrorCount(), 1);
 }
 
+TEST(WorldBuildersTest,
+     shipped_circuit_leaves_the_whole_lap_clear_of_barriers_and_gates_every_straight) {
+  test::TestWorld tw({.installGame = true});
+  test::LogCapture logs;
+  CircuitBuilder* c = Build<CircuitBuilder>("RaceCircuit.json");
+  tw.StepFrames(1);
+  ASSERT_EQ(logs.ErrorCount(), 0);
+  const std::vector<Vector3> lap = c->LapLine();
+  ASSERT_GT(lap.size(), 10u);
+  // Down the middle of the lane and a car's width either side, nothing stands in the way.
+  for (size_t i = 0; i + 1 < lap.size(); ++i) {
+    const Vector3 a = lap[i], b = lap[i + 1];
+    const Vector3 d = glm::normalize(b - a), right(d.z, 0, -d.x);
+    for (float lat : {-3.5f, 0.0f, 3.5f}) {
+      RaycastHit hit;
+      const bool blocked =
+          Physics::Raycast(a + right * lat + Vector3(0, 0.5f, 0), d, hit, Distance(a, b));
+      EXPECT_FALSE(blocked) << "segment " << i << " at " << lat
+                            << " m: " << (blocked ? hit.collider->gameObject->name() : "");
+    }
+  }
+  // The start line and one gate per listed straight.
+  EXPECT_EQ(c->gateCount, 7);
+}
+
 TEST(WorldBuildersTest, stunt_park_bowl_banks_up_outwards_and_half_pipe_walls_curve_up) {
   test::TestWorld tw({.installGame = true});
   test::TempDir dir;
@@ -212,6 +241,61 @@ TEST(WorldBuildersTest, stunt_park_bowl_banks_up_outwards_and_half_pipe_walls_cu
     }
   }
   EXPECT_NEAR(GroundHeightAt(100, 0), 0.0f, 1e-3f);
+}
+
+TEST(WorldBuildersTest, shipped_stunt_park_loop_takes_a_car_on_full_throttle_round_and_out) {
+  struct Case {
+    float startKmh;  // at the start, 0 at the far end of the run-in
+    float fromFoot;  // metres before the loop's foot the car starts
+    float gas;
+    bool comesOut;
+  };
+  // Flat out from the far end of the run-in, as a player goes at it; rolling in too slowly.
+  for (const Case& c : {Case{0, 0, 1, true}, Case{60, 20, 0, false}}) {
+    SCOPED_TRACE(c.startKmh);
+    test::TestWorld tw({.installGame = true});
+    test::LogCapture logs;
+    auto* park = Build<StuntParkBuilder>("StuntPark.json");
+    tw.StepFrames(1);
+    ASSERT_EQ(logs.ErrorCount(), 0);
+    Transform* loop = park->transform->Find("Loop");
+    ASSERT_TRUE(loop && loop->gameObject->GetComponent<MeshCollider>());
+    EXPECT_GT(park->loopHeight, 15.0f);
+    // The way down lands beside the way up, clear of it.
+    EXPECT_GT(park->loopExit.x, 12.0f);
+
+    const float lead = glm::radians(park->loopLeadAngle);
+    const Vector3 ahead(std::sin(lead), 0, std::cos(lead)), right(ahead.z, 0, -ahead.x);
+    const Vector3 start = c.fromFoot > 0
+                              ? loop->TransformPoint(-ahead * c.fromFoot + Vector3(0, 0.1f, 0))
+                              : loop->Find("LoopStart")->position();
+    const Vector3 exit = loop->TransformPoint(park->loopExit);
+    GameObject* car =
+        Instantiate("Car_Hatch", start, loop->rotation() * Euler(0, park->loopLeadAngle, 0));
+    tw.StepFrames(2);
+    car->GetComponent<Rigidbody>()->SetVelocity(loop->rotation() * ahead * (c.startKmh / 3.6f));
+    car->GetComponent<CarController>()->gasInput = c.gas;
+    float highest = 0;
+    bool upsideDown = false, out = false;
+    for (int f = 0; f < 60 * 25 && !out; ++f) {
+      tw.StepFrames(1);
+      const Vector3 at = car->transform()->position();
+      highest = std::max(highest, at.y);
+      if (at.y > 0.7f * park->loopHeight && car->transform()->up().y < -0.8f) upsideDown = true;
+      // Out: 10 m past the foot of the way down, in its lane (not back on the run-in), on its
+      // wheels and still going.
+      const Vector3 d = glm::inverse(loop->rotation()) * (at - exit);
+      out = upsideDown && glm::dot(d, ahead) > 10 &&
+            std::abs(glm::dot(d, right)) < 0.5f * park->loopExit.x && at.y < 1.5f &&
+            car->transform()->up().y > 0.9f && car->GetComponent<CarController>()->speed() > 30;
+    }
+    EXPECT_EQ(out, c.comesOut);
+    if (c.comesOut) {
+      EXPECT_GT(highest, 0.8f * park->loopHeight);
+    } else {
+      EXPECT_FALSE(upsideDown);
+    }
+  }
 }
 
 TEST(WorldBuildersTest, shipped_town_bakes_walkways_and_every_district_holds_its_spawn_points) {

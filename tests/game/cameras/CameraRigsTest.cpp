@@ -5,6 +5,8 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/physics/BoxCollider.h"
+#include "engine/physics/CapsuleCollider.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "game/cameras/AutoCamera.h"
 #include "game/cameras/CameraAvoid.h"
@@ -19,6 +21,7 @@
 #include "game/cameras/TargetChanger.h"
 #include "game/cameras/TargetValues.h"
 #include "game/cameras/UIDrag.h"
+#include "platform/character/ThirdPersonCamera.h"
 #include "platform/packages/VirtualCamera.h"
 #include "tests/testkit/TestWorld.h"
 
@@ -143,17 +146,20 @@ TEST_F(CameraRigsTest, fly_through_moves_along_its_own_turning_axes) {
 }
 
 struct AvoidCase {
-  const char* what;
-  float wallZ;  // a wall across the view line at this z; the camera at z 0 looks along +z
+  const char* name;
+  float wallZ;      // a wall across the view line at this z; the camera at z 0 looks along +z
+  float thickness;  // of the wall, along z
+  bool target;      // a look target at z 10 limits the ray
   float expectZ;
 };
 
 class CameraAvoidance : public CameraRigsTest, public ::testing::WithParamInterface<AvoidCase> {};
 
-TEST_P(CameraAvoidance, pushes_past_a_wall_before_the_target_and_ignores_one_behind_it) {
+TEST_P(CameraAvoidance, puts_the_camera_on_the_near_side_of_a_wall_before_its_target) {
+  const AvoidCase& c = GetParam();
   GameObject* wall = GameObject::Create("Wall");
-  wall->transform()->SetPosition({0, 1, GetParam().wallZ});
-  wall->AddComponent<BoxCollider>()->SetSize({20, 10, 1});
+  wall->transform()->SetPosition({0, 1, c.wallZ});
+  wall->AddComponent<BoxCollider>()->SetSize({20, 10, c.thickness});
   GameObject* target = GameObject::Create("Target");
   target->transform()->SetPosition({0, 1, 10});
   GameObject* rig = GameObject::Create("Rig");
@@ -162,17 +168,73 @@ TEST_P(CameraAvoidance, pushes_past_a_wall_before_the_target_and_ignores_one_beh
   vcam->SetForward({0, 0, 1});
   auto* avoid = rig->AddComponent<CameraAvoid>();
   avoid->virtualCamera = vcam;
-  avoid->lookTarget = target->transform();
+  if (c.target) avoid->lookTarget = target->transform();
   avoid->offset = 0.5f;
   tw.StepFrames(3, kDt);
-  EXPECT_NEAR(vcam->position().z, GetParam().expectZ, 1e-3f) << GetParam().what;
+  EXPECT_NEAR(vcam->position().z, c.expectZ, 1e-3f);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Walls, CameraAvoidance,
-    ::testing::Values(  // Near face at 4.5, facing the camera: 0.5 m beyond it.
-        AvoidCase{"wall between", 5, 5.0f}, AvoidCase{"building behind the target", 15, 0}),
-    [](const auto& info) { return std::string(info.param.what[0] == 'w' ? "between" : "behind"); });
+    ::testing::Values(
+        // No target: the ray along the view has no end; 0.5 m beyond the near face (4.5).
+        AvoidCase{"unlimited_ray_goes_past_the_near_face", 5, 1, false, 5.0f},
+        AvoidCase{"unlimited_ray_is_pulled_by_a_building_behind_the_target", 15, 1, false, 15.0f},
+        // With the target: 0.5 m in front of the face the target sees (5.5, and 7 for the thick
+        // wall), never inside the wall, never past the target.
+        AvoidCase{"wall_between", 5, 1, true, 6.0f},
+        AvoidCase{"thick_wall_between", 5, 4, true, 7.5f},
+        AvoidCase{"building_only_behind_the_target", 15, 1, true, 0.0f},
+        AvoidCase{"wall_right_against_the_target", 9.3f, 0.2f, true, 9.7f}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The walking player's follow camera beside a wall: with the camera's bearing swung so that
+// its place behind the character lies beyond the wall, the avoidance keeps it on the
+// character's side, in front of the wall, looking at the character.
+TEST_F(CameraRigsTest, character_camera_beside_a_wall_stays_on_the_near_side) {
+  GameObject* wall = GameObject::Create("Wall");
+  wall->transform()->SetPosition({-1.5f, 2, 0});  // faces the character at x = -1
+  wall->AddComponent<BoxCollider>()->SetSize({1, 4, 30});
+  GameObject* walker = GameObject::Create("Walker");
+  walker->transform()->SetPosition({0, 0, 0});
+  auto* body = walker->AddComponent<Rigidbody>();
+  body->SetIsKinematic(true);
+  auto* capsule = walker->AddComponent<CapsuleCollider>();
+  capsule->SetRadius(0.3f);
+  capsule->SetHeight(1.8f);
+  capsule->SetCenter({0, 0.9f, 0});
+  GameObject* focus = GameObject::Create("CameraFocus", walker->transform());
+  focus->transform()->SetLocalPosition({0, 1.4f, 0});
+
+  struct Case {
+    const char* name;
+    bool avoid;
+    bool beyondWall;  // where the camera ends up: x < -1 is past the wall's face
+  };
+  for (const Case& c :
+       {Case{"without avoidance", false, true}, Case{"with avoidance", true, false}}) {
+    SCOPED_TRACE(c.name);
+    GameObject* camObj = GameObject::Create("TpsCam");
+    auto* follow = camObj->AddComponent<ThirdPersonCamera>();
+    follow->target = walker->transform();
+    if (c.avoid) {
+      auto* avoid = camObj->AddComponent<CameraAvoid>();
+      avoid->lookTarget = focus->transform();
+    }
+    tw.StepFrames(2, kDt);
+    follow->Orbit(90.0f / follow->orbitSpeed);  // the camera swings round to the wall's side
+    tw.StepFrames(120, kDt);
+    const Vector3 p = camObj->transform()->position();
+    EXPECT_EQ(p.x < -1.0f, c.beyondWall) << "camera x " << p.x;
+    if (!c.beyondWall) {
+      EXPECT_GT(p.x, -0.6f) << "at least the offset in front of the wall";
+      const Vector3 toFocus = Normalized(focus->transform()->position() - p);
+      EXPECT_GT(glm::dot(camObj->transform()->forward(), toFocus), 0.999f);
+    }
+    GameObject::Destroy(camObj);
+    tw.StepFrames(1, kDt);
+  }
+}
 
 TEST_F(CameraRigsTest, a_billboard_faces_its_camera_after_the_camera_moves) {
   auto* cam = Make<Camera>("Cam", {0, 0, 10});

@@ -38,7 +38,8 @@ struct DetectorTest : ::testing::Test {
     auto* det = d->AddComponent<Detector>();
     for (int i = 0; i < points; ++i) {
       GameObject* p = GameObject::Create(name + "Spawn" + std::to_string(i), d->transform());
-      p->transform()->SetLocalPosition({float(i * 5), 0, 0});
+      // In a row beside the spot where the player drives in.
+      p->transform()->SetLocalPosition({float(i * 5), 0, 8});
       det->Spawners.emplace_back(p);
     }
     GameObject* peds = GameObject::Create(name + "Peds");
@@ -116,6 +117,38 @@ TEST_F(DetectorTest, no_spawn_points_or_no_group_still_switch_the_pedestrians) {
   d->CurrentPedsHolder = nullptr;
   d->OnTriggerEnter(playerCollider);
   EXPECT_FALSE(mine->activeSelf());
+}
+
+TEST_F(DetectorTest, no_car_is_sent_to_a_spawn_point_the_player_stands_on) {
+  struct Case {
+    float pointToPlayer;  // metres
+    bool getsACar;
+  };
+  for (const Case& c : {Case{0, false}, Case{5.9f, false}, Case{6.1f, true}}) {
+    SCOPED_TRACE(c.pointToPlayer);
+    Detector* d = District("Speedway", {0, 0, 0}, 0);
+    player->transform()->SetPosition({0, 0.5f, 0});
+    GameObject* near = GameObject::Create("Near", d->transform);
+    near->transform()->SetPosition({c.pointToPlayer, 0.5f, 0});
+    GameObject* spare = GameObject::Create("Free", d->transform);
+    spare->transform()->SetPosition({40, 0.5f, 0});
+    d->Spawners = {Ref<GameObject>(near), Ref<GameObject>(spare)};
+    GameObject* a = Car({0, 0.5f, 300});
+    GameObject* b = Car({0, 0.5f, 400});
+    d->OnTriggerEnter(playerCollider);
+    const Vector3 nearAt = near->transform()->position();
+    int onNear = 0, onFree = 0;
+    for (GameObject* car : {a, b}) {
+      onNear += Distance(car->transform()->position(), nearAt) < 0.01f;
+      onFree += Distance(car->transform()->position(), spare->transform()->position()) < 0.01f;
+    }
+    EXPECT_EQ(onNear, c.getsACar ? 1 : 0);
+    EXPECT_EQ(onFree, 1);
+    // Held back for this entry only: both points are free for the next one.
+    EXPECT_EQ(d->Spawners.size(), 2u);
+    for (GameObject* g : {a, b, d->gameObject}) Destroy(g);
+    tw.StepFrames(1);
+  }
 }
 
 TEST_F(DetectorTest, a_traffic_car_entering_is_not_the_player) {

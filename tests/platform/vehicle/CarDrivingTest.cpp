@@ -288,16 +288,24 @@ TEST(CarDriving, wheel_suspension_and_camber_follow_tuning) {
   EXPECT_NEAR(glm::degrees(std::asin((q * Vec3::up).x)), 5.0f, 0.5f);  // left wheel, top leaning in
 }
 
-// The car's centre-of-mass marker is read every step; float noise in it must not rebuild the body.
-TEST(CarDriving, turning_car_keeps_its_physics_body_between_steps) {
+// The car's centre-of-mass marker is read every step; float noise in it must not rebuild the body,
+// at the origin or a long way out (where world positions carry more noise).
+class CarFarOut : public ::testing::TestWithParam<float> {};
+TEST_P(CarFarOut, turning_car_keeps_its_physics_body_between_steps) {
   test::CarTestRig rig;
+  const float out = GetParam();
+  rig.car->transform->SetPosition({out, 0.6f, out});
+  rig.Settle();
   auto proxyId = [&] { return rig.rb->record_->body()->getBroadphaseHandle()->m_uniqueId; };
   const int before = proxyId();
+  const Vector3 com = rig.rb->centerOfMass();
   rig.Inputs(0.5f, 0, 1, 0);
   rig.Steps(100);
   EXPECT_EQ(proxyId(), before);
+  EXPECT_EQ(rig.rb->centerOfMass(), com);
   EXPECT_GT(rig.car->transform->forward().x, 0.3f);  // it did turn
 }
+INSTANTIATE_TEST_SUITE_P(CarDriving, CarFarOut, ::testing::Values(0.0f, 1500.0f));
 
 // Same hands-off driver for each preset: slide thrown with the handbrake, then only the gas, no
 // counter-steer. The Drift preset forgives that and keeps the slide; Racing grips up again.
