@@ -140,7 +140,7 @@ TEST_P(DemoWinsLevel, the_demo_completes_the_career_level) {
       << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(CareerLevels, DemoWinsLevel, ::testing::Values(1),
+INSTANTIATE_TEST_SUITE_P(CareerLevels, DemoWinsLevel, ::testing::Values(1, 2),
                          [](const ::testing::TestParamInfo<int>& p) {
                            return "level_" + std::to_string(p.param);
                          });
