@@ -123,7 +123,11 @@ void FortuneWheel::Start() {
   PlayerPrefs::GetInt("Spinwheel");  // read for the menu's sake; it changes nothing here
 }
 
-void FortuneWheel::OnEnable() { ChangeAdStatus(); }
+void FortuneWheel::OnEnable() {
+  ChangeAdStatus();
+  // The panel opens on the player's cash; the count-up after a payout takes it from there.
+  if (coinsText && !spinning) coinsText->text = Formatted(Cash());
+}
 
 void FortuneWheel::MirrorCash() {
   PlayerPrefs::SetInt(GameCurrencyKey, Cash());

@@ -71,6 +71,14 @@ class CameraAndEffectsWindowTest : public WindowFixture {
     Button* b = go ? go->GetComponent<Button>() : nullptr;
     return b && b->Click();
   }
+  // The first visit's daily calendar and profile panel cover the garage until the player closes
+  // them.
+  static void CloseDailyReward() {
+    GameObject* daily = GameObject::Find("DailyReward");
+    ASSERT_TRUE(daily);
+    ASSERT_TRUE(Tap(daily->transform()->Find("ProfilePanel/CloseBtn")->gameObject));
+    ASSERT_TRUE(Tap(daily->transform()->Find("Calendar/CloseBtn")->gameObject));
+  }
 };
 
 TEST_F(CameraAndEffectsWindowTest, the_glowing_sign_brightens_and_dims_over_a_second) {
@@ -102,6 +110,7 @@ TEST_F(CameraAndEffectsWindowTest, the_showcase_camera_shows_the_car_from_elsewh
   Seconds(0.2);
   ASSERT_TRUE(Tap(GameObject::Find("EnglishBtn")));  // the first launch asks for the language
   if (GameObject* promo = GameObject::Find("CrossPromoPopup")) promo->SetActive(false);
+  CloseDailyReward();
   GameObject* menu = GameObject::Find("MainMenu");
   ASSERT_TRUE(menu);
   ASSERT_TRUE(Tap(menu->transform()->Find("PlayBtn")->gameObject));
@@ -130,6 +139,7 @@ TEST_F(CameraAndEffectsWindowTest,
   Seconds(0.2);
   ASSERT_TRUE(Tap(GameObject::Find("EnglishBtn")));
   if (GameObject* promo = GameObject::Find("CrossPromoPopup")) promo->SetActive(false);
+  CloseDailyReward();
   GameObject* menu = GameObject::Find("MainMenu");
   ASSERT_TRUE(menu);
   ASSERT_TRUE(Tap(menu->transform()->Find("PlayBtn")->gameObject));
@@ -168,6 +178,7 @@ TEST_F(CameraAndEffectsWindowTest, a_drag_on_the_body_kit_screen_turns_the_orbit
   Seconds(0.2);
   ASSERT_TRUE(Tap(GameObject::Find("EnglishBtn")));
   if (GameObject* promo = GameObject::Find("CrossPromoPopup")) promo->SetActive(false);
+  CloseDailyReward();
   GameObject* menu = GameObject::Find("MainMenu");
   ASSERT_TRUE(menu);
   ASSERT_TRUE(Tap(menu->transform()->Find("PlayBtn")->gameObject));

@@ -346,6 +346,14 @@ TEST_F(FortuneWheelTest, pausing_the_app_mirrors_the_cash_under_the_currency_key
   EXPECT_EQ(PlayerPrefs::GetInt("COINS_COUNT"), cash());
 }
 
+TEST_F(FortuneWheelTest, the_panel_opens_on_the_players_cash) {
+  PlayerInventory::Instance->UpdateCash(1234);
+  w.wheel->gameObject->SetActive(false);
+  w.wheel->gameObject->SetActive(true);
+  EXPECT_EQ(w.coins->text, FormatThousands(cash()));
+  EXPECT_NE(cash(), 0);
+}
+
 // The free-spin countdown.
 struct TimerForSpinTest : FortuneWheelTest {
   void Reopen(double wallSeconds) {
