@@ -150,8 +150,10 @@ struct GameplayScreen {
   const char* what;
   const char* scene;
   int mode;                        // the "Mode" the garage starts the scene with
+  bool atTheWheel;                 // the player walks to the car and gets in first
   std::vector<const char*> shown;  // panels the game opens on its own (damage, empty tank, ...)
   std::vector<const char*> roots;  // what is on screen then
+  std::vector<const char*> clear;  // read-outs that must leave every control free
 };
 
 // The gameplay panels, with each of the modal panels on its own over the drive.
@@ -159,58 +161,87 @@ const GameplayScreen kGameplayScreens[] = {
     {"career driving hud",
      "MainGameScene",
      1,
-     {},
-     {"GameplayUI/Canvas/HUD", "DrivingHud", "FreeCashCountDown"}},
+     false,
+     {"FreeCashCountDown/AdsLoad"},
+     {"GameplayUI/Canvas/HUD", "DrivingHud", "FreeCashCountDown"},
+     {"FreeCashCountDown/SpinTime", "FreeCashCountDown/AdsLoad"}},
     {"driving hud with the pick-up and nitro offers",
      "MainGameScene",
      1,
+     false,
      {"DrivingHud/Pickups/fuelBtn"},
-     {"GameplayUI/Canvas/HUD", "DrivingHud", "FreeCashCountDown"}},
+     {"GameplayUI/Canvas/HUD", "DrivingHud", "FreeCashCountDown"},
+     {}},
     {"repair panel",
      "MainGameScene",
      1,
+     false,
      {"DrivingHud/Health/RepairPanel"},
-     {"DrivingHud/Health/RepairPanel"}},
+     {"DrivingHud/Health/RepairPanel"},
+     {}},
     {"fail panel",
      "MainGameScene",
      1,
+     false,
      {"DrivingHud/Health/FailPanel"},
-     {"DrivingHud/Health/FailPanel"}},
+     {"DrivingHud/Health/FailPanel"},
+     {}},
     {"out of fuel panel",
      "MainGameScene",
      1,
+     false,
      {"DrivingHud/Pickups/FuelReFillPanel"},
-     {"DrivingHud/Pickups/FuelReFillPanel"}},
+     {"DrivingHud/Pickups/FuelReFillPanel"},
+     {}},
     {"pause menu",
      "MainGameScene",
      1,
+     false,
      {"GameplayUI/Canvas/PauseMenu"},
-     {"GameplayUI/Canvas/PauseMenu"}},
+     {"GameplayUI/Canvas/PauseMenu"},
+     {}},
     {"result screen",
      "MainGameScene",
      1,
+     false,
      {"GameplayUI/Canvas/ResultScreen"},
-     {"GameplayUI/Canvas/ResultScreen"}},
+     {"GameplayUI/Canvas/ResultScreen"},
+     {}},
     {"on foot in the open world",
      "OpenWorldNew",
      2,
+     false,
      {"Canvas/TpsCanvas/EnterCarButton"},
-     {"Canvas/TpsCanvas", "FreeCashCountDown"}},
+     {"Canvas/TpsCanvas", "GameplayUI/Canvas/HUD", "FreeCashCountDown"},
+     {}},
+    {"on foot in the stunt park",
+     "Stunt",
+     4,
+     false,
+     {"TpsCanvas/EnterCar"},
+     {"TpsCanvas", "GameplayUI/Canvas/HUD", "FreeCashCountDown"},
+     {}},
     {"drift driving hud",
      "Stunt",
      3,
+     true,
      {},
-     {"GameplayUI/Canvas/HUD", "DrivingHud", "FreeCashCountDown"}},
+     {"GameplayUI/Canvas/HUD", "DrivingHud", "FreeCashCountDown"},
+     {}},
     {"stunt driving hud",
      "Stunt",
      4,
+     true,
      {},
-     {"GameplayUI/Canvas/HUD", "DrivingHud", "FreeCashCountDown"}},
+     {"GameplayUI/Canvas/HUD", "DrivingHud", "FreeCashCountDown"},
+     {}},
     {"racing driving hud with the lap panel",
      "Racing",
      5,
+     true,
      {"LapHud/LapPanel"},
-     {"GameplayUI/Canvas/HUD", "DrivingHud", "LapHud", "FreeCashCountDown"}},
+     {"GameplayUI/Canvas/HUD", "DrivingHud", "FreeCashCountDown"},
+     {"LapHud/LapPanel"}},
 };
 
 TEST(UiLayoutTest, every_gameplay_panel_shows_each_of_its_controls_whole_and_apart_at_1280x720) {
@@ -220,7 +251,16 @@ TEST(UiLayoutTest, every_gameplay_panel_shows_each_of_its_controls_whole_and_apa
     PlayerPrefs::SetInt("Mode", s.mode);
     PlayerPrefs::SetInt("levelNo", 0);
     tw.LoadScene(s.scene);
-    tw.StepSeconds(3);  // past the start-of-level sweep
+    tw.StepSeconds(4);  // past the start-of-level sweep and the fade-in
+    if (s.atTheWheel) {
+      // Beside the car the get-in button shows.
+      const Transform* car = At("CarPos")->transform();
+      At("TpsCharacter")->transform()->SetPositionAndRotation(car->position(), car->rotation());
+      tw.StepSeconds(1);
+      ASSERT_EQ(UIInput::Tap(At("TpsCanvas/EnterCar")), UIInput::TapResult::Clicked);
+      tw.StepSeconds(1.5f);
+      ASSERT_TRUE(At("DrivingHud/DrivePanel/Gas")->activeInHierarchy());
+    }
     for (const char* p : s.shown) {
       GameObject* go = At(p);
       ASSERT_TRUE(go) << p;
@@ -228,6 +268,19 @@ TEST(UiLayoutTest, every_gameplay_panel_shows_each_of_its_controls_whole_and_apa
     }
     EXPECT_EQ(ControlProblems(tw.world(), s.roots, 1280, 720), "");
     EXPECT_EQ(TextProblems(tw.world(), s.roots, 1280, 720), "");
+    UiLayout layout;
+    layout.Build(tw.world(), 1280, 720);
+    std::ostringstream covered;
+    for (const char* c : s.clear)
+      for (const UiItem& panel : layout.items())
+        if (panel.go == At(c))
+          for (const UiItem& it : layout.items()) {
+            if (!it.go->GetComponent<Selectable>() || !UIInput::IsTouchable(it.go)) continue;
+            const UiBox in = panel.box.Intersect(it.box);
+            if (in.x1 - in.x0 > 1 && in.y1 - in.y0 > 1)
+              covered << c << " over " << it.go->name() << "; ";
+          }
+    EXPECT_EQ(covered.str(), "");
   }
 }
 
