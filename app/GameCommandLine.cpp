@@ -4,6 +4,7 @@
 #include <CLI/CLI.hpp>
 
 #include <chrono>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <random>
@@ -23,10 +24,8 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/time/Time.h"
-#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "game/driving/HealthManager.h"
-#include "game/gameplay/AutoAdWithSpin.h"
 #include "game/gameplay/AutoDriver.h"
 #include "game/gameplay/MiniGameController.h"
 #include "game/gameplay/ScoreManager.h"
@@ -167,15 +166,11 @@ int RunGame(const Args& a, std::ostream& out) {
   return 0;
 }
 
-// A career level driven by the autopilot, one line a second, the settlement at the end: 0 when
-// the level was completed, 1 when it failed.
-int RunDemo(const Args& a, std::ostream& out, bool paced) {
-  const std::filesystem::path dir = DataFolder::Resolve(
-      a.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.dataDir));
-  HeadlessRunner runner(a.fps, a.seed.value_or(0), {}, dir);
-  runner.device().launchBrowser = false;
-  runner.device().offlineOk = a.offlineOk;
-  runner.StartWorld();
+// A career level driven by the autopilot on a started runner, one line a second, the settlement at
+// the end: 0 when the level was completed, 1 when it failed. `paced`: one frame per 1/fps of real
+// time, so a person can watch. `afterFrame` false stops the drive (a closed window).
+int DemoLoop(HeadlessRunner& runner, const Args& a, std::ostream& out, bool paced,
+             const std::function<bool()>& afterFrame) {
   // What the garage leaves behind when a career level is picked.
   PlayerPrefs::SetInt("Mode", 1);
   PlayerPrefs::SetInt("levelNo", a.level - 1);
@@ -192,20 +187,18 @@ int RunDemo(const Args& a, std::ostream& out, bool paced) {
   const long limit = (a.frames ? *a.frames : 600L * a.fps);
   long settleUntil = -1;
   std::string reason = "the finish was not reached in time";
-  bool completed = false;
+  bool completed = false, stopped = false;
   for (long i = 0; i < limit && !Application::isQuitting(); ++i) {
     runner.Frame();
+    if (afterFrame && !afterFrame()) {
+      stopped = true;
+      break;
+    }
     if (paced) {
       next += step;
       std::this_thread::sleep_until(next);
     }
     CarController* car = CarController::ActivePlayerVehicle();
-    // The free-cash offer freezes the car every so often; a player closes it and drives on.
-    if (AutoAdWithSpin* spin = AutoAdWithSpin::instance.get())
-      if (spin->FreeCashPanel && spin->FreeCashPanel->activeInHierarchy())
-        if (Transform* close = spin->FreeCashPanel->transform()->Find("Close"))
-          if (auto* button = close->gameObject->GetComponent<Button>(); button && button->Click())
-            out << "demo: closed the free-cash offer\n";
     if ((i + 1) % a.fps == 0) {
       const ScoreManager* score = ScoreManager::instance.get();
       const HealthManager* health = HealthManager::Instance.get();
@@ -224,6 +217,9 @@ int RunDemo(const Args& a, std::ostream& out, bool paced) {
         completed = true;
       } else if (Analytics::memory().Count(failed) > 0) {
         reason = "reached the finish short of the target score";
+      } else if (const HealthManager* health = HealthManager::Instance.get();
+                 health && health->RepairPanel && health->RepairPanel->activeInHierarchy()) {
+        reason = "the car was wrecked; the repair panel is up";
       } else if (car && car->fuelTank <= 0) {
         reason = "the tank ran dry";
       } else {
@@ -236,11 +232,27 @@ int RunDemo(const Args& a, std::ostream& out, bool paced) {
     }
   }
   const MiniGameController* game = MiniGameController::Instance.get();
+  if (stopped && !completed) {
+    out << fmt::format("demo: level {} stopped at {:.1f} s, before the finish\n", a.level,
+                       Time::time);
+    return 1;
+  }
   out << fmt::format("demo: level {} {}; settlement {} cash\n", a.level,
                      completed ? "completed" : "failed (" + reason + ")",
                      game ? game->EndingCash : 0);
-  Application::NotifyQuit();
   return completed ? 0 : 1;
+}
+
+int RunDemo(const Args& a, std::ostream& out, bool paced) {
+  const std::filesystem::path dir = DataFolder::Resolve(
+      a.dataDir.empty() ? std::nullopt : std::optional<std::filesystem::path>(a.dataDir));
+  HeadlessRunner runner(a.fps, a.seed.value_or(0), {}, dir);
+  runner.device().launchBrowser = false;
+  runner.device().offlineOk = a.offlineOk;
+  runner.StartWorld();
+  const int code = DemoLoop(runner, a, out, paced, {});
+  Application::NotifyQuit();
+  return code;
 }
 }  // namespace
 
@@ -296,7 +308,18 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
     std::cerr << "tarvolo: --level goes with --demo\n";
     return 2;
   }
-  if (a.demo) return RunDemo(a, out, !a.headless);  // the window does not show it yet
+  if (a.demo && (!a.script.empty() || !a.scene.empty() || !a.dump.empty())) {
+    std::cerr << "tarvolo: --demo drives the career scene on its own; --script, --scene and "
+                 "--dump do not go with it\n";
+    return 2;
+  }
+  if (a.demo && a.headless) {
+    if (!a.screenshot.empty()) {
+      std::cerr << "tarvolo: a screenshot needs the window; drop --headless\n";
+      return 2;
+    }
+    return RunDemo(a, out, false);
+  }
   if (a.after && a.screenshot.empty()) {
     std::cerr << "tarvolo: --after goes with --screenshot\n";
     return 2;
@@ -330,11 +353,23 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
   w.seed = a.seed;
   w.fps = a.fps;
   w.offlineOk = a.offlineOk;
+  if (a.demo) {
+    w.seed = a.seed.value_or(0);  // the same drive as headless
+    w.demo = [&a, &out](HeadlessRunner& runner, const std::function<bool()>& afterFrame) {
+      // A screenshot run goes as fast as it can; otherwise the drive is paced for a person.
+      return DemoLoop(runner, a, out, a.screenshot.empty(), afterFrame);
+    };
+  }
   std::string why;
   const int code = RunWindowedGame(w, out, why);
   if (code != kNoWindow) return code;
 
   // No display: the same game headless, so a remote shell still sees it run.
+  if (a.demo && a.screenshot.empty()) {
+    out << fmt::format("tarvolo: no display ({}); the autopilot drives career level {} headless\n",
+                       why, a.level);
+    return RunDemo(a, out, true);
+  }
   if (!a.script.empty()) {
     out << fmt::format("tarvolo: no display ({}); playing the script headless\n", why);
     return RunScript(a, out);

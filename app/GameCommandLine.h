@@ -11,6 +11,9 @@ namespace tv {
 //   --check                              list every problem of the scene and blueprint files: 1
 //   --schema FILE                        a JSON Schema of the scene file format
 //   --offline-ok                         no network: the gate logs what it would do, time runs on
+//   --demo [--level N]                   the autopilot drives career level N (default 1) and
+//                                        prints a line a second: 0 completed, 1 failed; in the
+//                                        window unless --headless (--screenshot works with it)
 //   (no --headless)                      the game for a person in a window (--width, --height,
 //                                        --fullscreen), paced in real time, today's date;
 //                                        --script FILE plays a script in the window,

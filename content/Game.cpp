@@ -13,6 +13,7 @@
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
 #include "game/gameplay/AutoDriver.h"
+#include "game/gameplay/TrackGenerator.h"
 #include "game/garage/CustomizationCatalogue.h"
 
 namespace tv {
@@ -60,6 +61,13 @@ void InstallGame() {
       return course->CentreLine();
     if (const CircuitBuilder* circuit = FindObjectOfType<CircuitBuilder>())
       return circuit->LapLine();
+    // The endless straight: its line runs down the middle from the start wall to past the finish.
+    if (const TrackGenerator* track = FindObjectOfType<TrackGenerator>())
+      if (const Transform* finish = track->transform->Find("Finish")) {
+        const Transform* t = track->transform;
+        return std::vector<Vector3>{t->TransformPoint({0, 0, -10}),
+                                    t->TransformPoint({0, 0, finish->localPosition().z + 40})};
+      }
     return std::vector<Vector3>{};
   };
 }

@@ -55,8 +55,32 @@ int RunWindowedGame(const WindowedGameOptions& o, std::ostream& out, std::string
     return SDL_SetClipboardText(text.c_str()) == 0;
   };
   runner.SetRealWallClock(true);
-  view->Attach(runner, true);
+  view->Attach(runner, !o.demo);  // the autopilot has the car in a demo
   runner.StartWorld();
+  GameWindow& win = view->window();
+  if (o.demo) {  // the demo loads its own scene
+    const long shotFrame = o.screenshot.empty() ? -1 : std::lround(o.after * runner.fps());
+    long frame = 0;
+    bool shotTaken = false, shotSaved = false;
+    const int code = o.demo(runner, [&] {
+      if (Application::isQuitting() || win.closeRequested()) return false;
+      if (shotFrame >= 0 && ++frame >= shotFrame) {
+        std::string shotWhy;
+        shotTaken = true;
+        shotSaved = view->Screenshot(o.screenshot, shotWhy);
+        if (!shotSaved) out << fmt::format("tarvolo: no screenshot: {}\n", shotWhy);
+        return false;
+      }
+      return true;
+    });
+    Application::NotifyQuit();
+    if (shotTaken) {
+      if (shotSaved)
+        out << fmt::format("tarvolo: screenshot {} after {:g} s\n", o.screenshot, o.after);
+      return shotSaved ? 0 : 1;
+    }
+    return code;
+  }
   if (!o.scene.empty()) {
     if (SceneManager::BuildIndexOf(o.scene) < 0) {
       runner.LoadScene(o.scene);  // the engine's own error line
@@ -67,7 +91,6 @@ int RunWindowedGame(const WindowedGameOptions& o, std::ostream& out, std::string
     return 1;
   }
 
-  GameWindow& win = view->window();
   if (!o.screenshot.empty()) {
     const long frames = std::lround(o.after * runner.fps());
     for (long i = 0; i < frames && !Application::isQuitting() && !win.closeRequested(); ++i)

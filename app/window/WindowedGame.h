@@ -1,5 +1,6 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -7,6 +8,8 @@
 #include "app/window/GameWindow.h"
 
 namespace tv {
+
+class HeadlessRunner;
 
 struct WindowedGameOptions {
   GameWindow::Options window;
@@ -19,6 +22,10 @@ struct WindowedGameOptions {
   std::optional<uint32_t> seed;
   int fps = 60;
   bool offlineOk = false;  // no network: the connectivity gate logs instead of freezing
+  // Set: the autopilot's demo runs in the window instead of the game. It gets the started runner
+  // and a call to make after every frame, which is false once the window wants to close (or the
+  // screenshot has been taken); it returns the exit code.
+  std::function<int(HeadlessRunner&, const std::function<bool()>& afterFrame)> demo;
 };
 
 // The game in a window. Paced by the real clock (60 FPS at most); a screenshot run or a script

@@ -4,9 +4,15 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/World.h"
 #include "engine/io/Debug.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
+#include "engine/ui/Button.h"
+#include "game/driving/SlowMoHandler.h"
+#include "game/driving/SlowMoTrigger.h"
+#include "game/gameplay/AutoAdWithSpin.h"
+#include "game/gameplay/ScoreManager.h"
 #include "platform/vehicle/CarController.h"
 
 namespace tv {
@@ -35,7 +41,25 @@ void AutoDriver::Reflect(Reflector<AutoDriver>& r) {
   TV_FIELD(r, cornerSpeed);
   TV_FIELD(r, lookAhead);
   TV_FIELD(r, driftMinTurn);
+  TV_FIELD(r, roadWidth);
   TV_FIELD(r, driftAngle);
+  TV_FIELD(r, driftEntrySpeed);
+  TV_FIELD(r, driftExitSpeed);
+  TV_FIELD(r, flickAngle);
+  TV_FIELD(r, flickTime);
+  TV_FIELD(r, slideGain);
+  TV_FIELD(r, slideLead);
+  TV_FIELD(r, travelGain);
+  TV_FIELD(r, liftMargin);
+  TV_FIELD(r, handbrakeBelow);
+  TV_FIELD(r, swingPast);
+  TV_FIELD(r, wideLimit);
+  TV_FIELD(r, catchAngle);
+  TV_FIELD(r, catchGain);
+  TV_FIELD(r, gateReach);
+  TV_FIELD(r, gripTime);
+  TV_FIELD(r, wallLook);
+  TV_FIELD(r, bankSeconds);
   TV_OP(r, StartDriving);
   TV_OP(r, StopDriving);
 }
@@ -46,8 +70,32 @@ void AutoDriver::StartDriving() {
   if (Waypoints.size() < 2 && CourseLine) Waypoints = CourseLine();
   if (Waypoints.size() < 2) Debug::Log("AutoDriver: no course line here; driving straight on");
   segment_ = 0;
-  slideTimer_ = 0;
+  phase_ = 0;
+  phaseTime_ = 0;
+  stuckTimer_ = reverseTimer_ = 0;
   driving = true;
+  // The slow-motion gates on the road, as distances along the line: a drift through one pays.
+  gates_.clear();
+  std::vector<Vector3> spots;
+  for (SlowMoTrigger* g : FindObjectsOfType<SlowMoTrigger>())
+    spots.push_back(g->transform->position());
+  for (SlowMoHandler* g : FindObjectsOfType<SlowMoHandler>())
+    spots.push_back(g->transform->position());
+  for (const Vector3& p : spots) {
+    float best = 1e9f, at = 0, run = 0;
+    for (size_t i = 0; i + 1 < Waypoints.size(); ++i) {
+      const float len = Flat(Waypoints[i], Waypoints[i + 1]);
+      const float u = std::clamp(Along(Waypoints[i], Waypoints[i + 1], p), 0.f, 1.f);
+      const Vector3 q = Waypoints[i] + (Waypoints[i + 1] - Waypoints[i]) * u;
+      if (const float d = Flat(p, q); d < best) {
+        best = d;
+        at = run + len * u;
+      }
+      run += len;
+    }
+    if (best < 20) gates_.push_back(at);
+  }
+  std::sort(gates_.begin(), gates_.end());
 }
 
 void AutoDriver::StopDriving() {
@@ -117,6 +165,12 @@ void AutoDriver::Update() {
   CarController* car = Car();
   if (!car) return;
   car->externalController = true;  // so the touch controls do not write over these inputs
+  // The free-cash offer freezes the car every so often; a player closes it and drives on.
+  if (AutoAdWithSpin* spin = AutoAdWithSpin::instance.get())
+    if (spin->FreeCashPanel && spin->FreeCashPanel->activeInHierarchy())
+      if (Transform* close = spin->FreeCashPanel->transform()->Find("Close"))
+        if (auto* button = close->gameObject->GetComponent<Button>(); button && button->Click())
+          Debug::Log("AutoDriver: closed the free-cash offer");
   Transform* t = car->gameObject->transform();
   const Vector3 pos = t->position(), fwd = t->forward();
   const float heading = YawOf(fwd.x, fwd.z);
@@ -124,69 +178,139 @@ void AutoDriver::Update() {
   Vector3 vel = fwd;
   if (Rigidbody* rb = car->rigid()) vel = rb->velocity();
   const bool moving = std::hypot(vel.x, vel.z) > 2;
-  // Signed angle from where the nose points to where the car goes (+: travelling to its right).
   const float slide = moving ? car->slideAngle() : 0;
-  // Where the slide is heading a moment from now: the car's yaw has momentum, so the wheel acts on
-  // the slide it is about to have.
   const float dt = std::max(Time::deltaTime, 1e-4f);
   const float coming = slide + (slide - lastSlide_) / dt * 0.35f;
+  const float lastSlide = lastSlide_;
   lastSlide_ = slide;
+  car->brakeInput = car->handbrakeInput = 0;
 
   if (Waypoints.size() < 2) {
     car->gasInput = kmh < topSpeed ? 1.f : 0.f;
-    car->brakeInput = car->handbrakeInput = car->steerInput = 0;
+    car->steerInput = 0;
     return;
   }
   const Vector3 aim = Target(pos, lookAhead + kmh * 0.12f, segment_);
-  const float error = Wrap(YawOf(aim.x - pos.x, aim.z - pos.z) - heading);
+  const float aimYaw = YawOf(aim.x - pos.x, aim.z - pos.z);
+  const float error = Wrap(aimYaw - heading);
+  const float travel = moving ? YawOf(vel.x, vel.z) : heading;
+  const float travelErr = Wrap(aimYaw - travel);
+  // Where the car is across the road, and how far the line still runs.
+  const Vector3 a = Waypoints[segment_], b = Waypoints[segment_ + 1];
+  const float segLen = std::max(0.01f, Flat(a, b));
+  const float rx = (b.z - a.z) / segLen, rz = -(b.x - a.x) / segLen;  // the line's right
+  const float offset = (pos.x - a.x) * rx + (pos.z - a.z) * rz;
+  const float sideVel = vel.x * rx + vel.z * rz;
+  float remaining = segLen * (1 - std::clamp(Along(a, b, pos), 0.f, 1.f));
+  for (size_t i = segment_ + 1; i + 1 < Waypoints.size(); ++i)
+    remaining += Flat(Waypoints[i], Waypoints[i + 1]);
+  float total = 0;
+  for (size_t i = 0; i + 1 < Waypoints.size(); ++i) total += Flat(Waypoints[i], Waypoints[i + 1]);
+  float gateAhead = 1e9f;
+  for (float g : gates_)
+    if (g - (total - remaining) > -3) {
+      gateAhead = g - (total - remaining);
+      break;
+    }
+  const bool gateNear = gateAhead < gateReach;
+  const float comingOffset = offset + sideVel * wallLook;
+  const float room = roadWidth * 0.5f - 4;
 
   float bendAt = 0;
   const float bend = TurnAhead(segment_, pos, 40 + kmh * 0.6f, bendAt);
   const float sharp = std::min(std::abs(bend), 120.f) / 90.f;
   const float wanted = topSpeed - (topSpeed - cornerSpeed) * std::min(sharp, 1.f);
-  // Brake so the car reaches the corner's speed where the bend starts (about 7 m/s² of stopping).
   const float v = kmh / 3.6f, vw = wanted / 3.6f;
   const bool braking = v > vw && (v * v - vw * vw) / 14.f > bendAt - 5;
 
-  // Stuck against a wall: back off with the wheel the other way, then go again.
   if (reverseTimer_ > 0) {
     reverseTimer_ -= Time::deltaTime;
-    car->gasInput = car->handbrakeInput = 0;
+    car->gasInput = 0;
     car->brakeInput = 1;
     car->steerInput = error > 0 ? -1.f : 1.f;
+    phase_ = 0;
     return;
   }
   stuckTimer_ = kmh < 3 ? stuckTimer_ + Time::deltaTime : 0;
   if (stuckTimer_ > 1.5f) {
     stuckTimer_ = 0;
     reverseTimer_ = 1.5f;
-    driftSign_ = 0;
+    phase_ = 0;
   }
 
-  // A corner close ahead starts a slide: the handbrake and a flick of the wheel throw the tail out.
-  const bool corner = std::abs(bend) >= driftMinTurn && bendAt < 10 + kmh * 0.1f;
-  if (corner && driftSign_ == 0 && kmh > 60) {
-    driftSign_ = bend > 0 ? 1 : -1;
-    slideTimer_ = 0.15f;
+  // The last stretch is driven clean so the chain is banked before the finish line.
+  const bool banking = remaining < v * bankSeconds + 30;
+  phaseTime_ += dt;
+  auto go = [&](int p) {
+    phase_ = p;
+    switched_ = false;
+    phaseTime_ = 0;
+  };
+  switch (phase_) {
+    case 0:  // grip: line up, and throw the tail out when fast enough
+      if (!banking && std::abs(slide) < 8 &&
+          ((!braking && kmh > driftEntrySpeed && phaseTime_ > gripTime) ||
+           (gateNear && gateAhead < v * (flickTime + 0.3f) + 5 && kmh > driftExitSpeed + 8))) {
+        int side = travelErr > 3 ? 1 : travelErr < -3 ? -1 : (offset > 0 ? -1 : 1);
+        if (std::abs(bend) >= driftMinTurn && bendAt < 20 + kmh * 0.2f) side = bend > 0 ? 1 : -1;
+        // No slide towards a wall close by: a slide carries the car to its outside.
+        if (side * comingOffset > room - 6) side = -side;
+        driftSign_ = side;
+        go(1);
+      }
+      break;
+    case 1:  // flick: handbrake and wheel
+      if (driftSign_ * slide < -flickAngle || phaseTime_ > flickTime) go(2);
+      break;
+    case 2:  // hold the slide
+      // Past the line: swing the tail over and hold the slide the other way.
+      if (!gateNear && driftSign_ * travelErr < -swingPast && kmh > driftExitSpeed + 2 &&
+          std::abs(slide) < 38 && !banking && std::abs(comingOffset) < room) {
+        driftSign_ = -driftSign_;
+        phaseTime_ = 0;
+        switched_ = true;
+        break;
+      }
+      if (gateNear && kmh > driftExitSpeed && std::abs(slide) < 60 &&
+          std::abs(comingOffset) < room + 3)
+        break;  // through the gate first
+      if (kmh < driftExitSpeed || driftSign_ * travelErr < -swingPast ||
+          driftSign_ * travelErr > wideLimit || std::abs(slide) > 60 ||
+          (driftSign_ * slide > -5 && phaseTime_ > (switched_ ? 0.9f : 0.3f)) ||
+          std::abs(comingOffset) > room || banking)
+        go(3);
+      break;
+    case 3:  // straighten
+      if (std::abs(slide) < 8) go(0);
+      break;
   }
-  // The slide lasts while the line still turns the drift's way.
-  if (driftSign_ != 0 && !corner && driftSign_ * error < 5 && slideTimer_ <= 0) driftSign_ = 0;
-  slideTimer_ -= Time::deltaTime;
-
-  car->brakeInput = car->handbrakeInput = 0;
-  if (driftSign_ != 0) {
-    // Hold the nose inside the turn at the drift angle: past the wheel's lock the front tyres
-    // can no longer catch the car, so too much angle is taken off with the throttle too.
+  if (phase_ == 1) {
+    car->steerInput = static_cast<float>(driftSign_);
+    car->handbrakeInput = 1;
+    car->gasInput = 1;
+  } else if (phase_ == 2) {
     const float target = -driftSign_ * driftAngle;
-    const float travel = Wrap(YawOf(aim.x - pos.x, aim.z - pos.z) - YawOf(vel.x, vel.z));
-    car->steerInput = std::clamp((coming - target) / 8.f + travel / 40.f, -1.f, 1.f);
-    car->gasInput = std::abs(coming) > driftAngle + 4 ? 0.f : 1.f;
-    if (slideTimer_ > 0) {
-      car->steerInput = static_cast<float>(driftSign_);
-      car->handbrakeInput = 1;
-    }
+    // Point the front wheels along the travel, and past it by the angle to take off; the car's
+    // own counter-steer share (0.3 of the slide) comes on top of the wheel.
+    const float lock = 45 - 19 * std::min(kmh / 150.f, 1.f);
+    const float ahead = slide + (slide - lastSlide) / dt * slideLead;
+    const float wheel = ahead + (ahead - target) * slideGain / 10.f + travelErr / travelGain;
+    car->steerInput = std::clamp((wheel - 0.3f * slide) / lock, -1.f, 1.f);
+    car->gasInput = driftSign_ * (ahead - target) < -liftMargin ? 0.f : 1.f;
+    if (driftSign_ * (ahead - target) > handbrakeBelow) car->handbrakeInput = 1;
   } else {
     car->steerInput = SteerFor(error, coming, std::abs(slide) > 8);
+    // A slide is caught before the line is followed: the wheels along the travel and past it, or
+    // at least never turned into it.
+    if (catchAngle > 0 && std::abs(slide) > catchAngle) {
+      const float lock = 45 - 19 * std::min(kmh / 150.f, 1.f);
+      const float ahead = slide + (slide - lastSlide) / dt * slideLead;
+      const float wheel = ahead * (1 + catchGain);
+      car->steerInput = std::clamp((wheel - 0.3f * slide) / lock, -1.f, 1.f);
+    } else if (catchAngle <= 0) {
+      if (slide > 12) car->steerInput = std::max(car->steerInput, 0.f);
+      if (slide < -12) car->steerInput = std::min(car->steerInput, 0.f);
+    }
     car->brakeInput = braking ? 1.f : 0.f;
     car->gasInput = braking ? 0.f : (kmh < wanted ? 1.f : 0.f);
   }

@@ -23,11 +23,32 @@ class AutoDriver : public MonoBehaviour {
 
   std::vector<Vector3> Waypoints;  // world centre line, start to end
   bool driving = false;
-  float topSpeed = 150;     // km/h on straights
-  float cornerSpeed = 100;  // km/h into a right-angle corner
-  float lookAhead = 10;     // m, plus a little per km/h
-  float driftMinTurn = 25;  // degrees of corner worth a slide
-  float driftAngle = 33;    // degrees of slide held through a corner
+  float topSpeed = 133.633f;   // km/h on straights
+  float cornerSpeed = 89.51f;  // km/h into a right-angle corner
+  float lookAhead = 10;        // m, plus a little per km/h
+  float driftMinTurn = 25;     // degrees of corner that picks the side of the next slide
+  float roadWidth = 30;        // m between the walls
+  // The slide. The car scores past 30 degrees at 80 km/h and more, and its front wheels can catch
+  // a slide only a few degrees beyond that, so the window is narrow. The figures were tuned by
+  // driving the career courses headless.
+  float driftAngle = 33.797f;        // degrees of slide held
+  float driftEntrySpeed = 100.347f;  // km/h to throw the tail out
+  float driftExitSpeed = 77.471f;    // km/h below which the slide is given up
+  float flickAngle = 21.306f;        // degrees of slide the handbrake throws
+  float flickTime = 0.455f;          // s of handbrake at most
+  float slideGain = 52.646f;         // wheel degrees per 10 degrees of slide error
+  float slideLead = 0.382f;          // s ahead the slide angle is judged
+  float travelGain = 15;             // degrees of travel error per degree of wheel
+  float liftMargin = 3.23f;          // degrees over the hold angle that lift the throttle
+  float handbrakeBelow = 5.385f;     // degrees under it that pull the handbrake
+  float swingPast = 45;              // degrees the travel crosses the line before swinging
+  float wideLimit = 403.532f;        // degrees off the line that end a slide
+  float catchAngle = 0;              // degrees of slide the wheel catches outside a hold
+  float catchGain = 0.975f;          // how far past the travel it points then
+  float gateReach = 30.912f;         // m before a slow-motion gate the slide is held through it
+  float gripTime = 0.446f;           // s of grip between slides at least
+  float wallLook = 0.1f;             // s ahead the car's place across the road is judged
+  float bankSeconds = 3.3f;          // s of clean driving before the finish, so the drift banks
 
   void StartDriving();
   void StopDriving();
@@ -42,11 +63,14 @@ class AutoDriver : public MonoBehaviour {
   Vector3 Target(const Vector3& from, float ahead, int& segment) const;
   float TurnAhead(int segment, const Vector3& from, float within, float& distance) const;
   int segment_ = 0;
-  float slideTimer_ = 0;
   float stuckTimer_ = 0;
   float reverseTimer_ = 0;
   float lastSlide_ = 0;
-  int driftSign_ = 0;  // +1 sliding through a right-hander, -1 a left-hander
+  int phase_ = 0;  // 0 grip, 1 flick, 2 hold the slide, 3 straighten
+  float phaseTime_ = 0;
+  bool switched_ = false;     // the hold swung over to the other side
+  std::vector<float> gates_;  // slow-motion gates, metres along the line
+  int driftSign_ = 0;         // +1 a slide turning right, -1 turning left
 };
 
 }  // namespace tv

@@ -125,6 +125,26 @@ TEST_F(GameCommandLineTest, demo_reports_each_second_and_exits_with_the_level_re
   EXPECT_EQ(r.code, completed ? 0 : 1) << r.out;
 }
 
+// The career can be won by driving: the demo's driver takes the level from its spawn to its finish
+// on the car's inputs alone with the target banked, so the level logs its completion. One test per
+// level, so they run side by side. Only level 1 is won for sure so far: levels 2 to 4 are won or
+// lost by a few hundred points as the physics changes, and on levels 5 to 10 the driver crashes
+// out.
+class DemoWinsLevel : public GameCommandLineTest, public ::testing::WithParamInterface<int> {};
+
+TEST_P(DemoWinsLevel, the_demo_completes_the_career_level) {
+  const std::string level = std::to_string(GetParam());
+  const CliRun r = Tarvolo({"--headless", "--demo", "--level", level});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("demo: level " + level + " completed; settlement "), std::string::npos)
+      << r.out;
+}
+
+INSTANTIATE_TEST_SUITE_P(CareerLevels, DemoWinsLevel, ::testing::Values(1, 2),
+                         [](const ::testing::TestParamInfo<int>& p) {
+                           return "level_" + std::to_string(p.param);
+                         });
+
 TEST_F(GameCommandLineTest, window_options_that_do_not_fit_exit_2) {
   const std::vector<std::vector<std::string>> cases = {
       {"--after", "2"},
@@ -132,6 +152,8 @@ TEST_F(GameCommandLineTest, window_options_that_do_not_fit_exit_2) {
       {"--script", "a.qa", "--screenshot", "a.png"},
       {"--width", "10"},
       {"--screenshot", "a.png", "--after", "-1"},
+      {"--headless", "--demo", "--screenshot", "a.png", "--after", "1"},
+      {"--demo", "--scene", "Garage"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c[0] + " " + c.back());

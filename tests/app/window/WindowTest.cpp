@@ -525,6 +525,38 @@ TEST(WindowCommandLine, screenshot_after_seconds_saves_a_png_and_exits) {
   Debug::SetStderr(true);
 }
 
+// With a display the demo drives in the window: the 3D view of the course with the red car on
+// it, and the second-by-second lines of the drive.
+TEST(WindowCommandLine, the_demo_drives_in_the_window_and_its_picture_shows_the_car) {
+  if (!DisplayOrSkip()) GTEST_SKIP() << "no display: " << XvfbDisplay::Get().why();
+  Debug::SetStderr(false);
+  TempDir dir;
+  const auto file = dir.path() / "demo.png";
+  const CliRun r =
+      Tarvolo({"--demo", "--level", "2", "--screenshot", file.string(), "--after", "6", "--width",
+               "320", "--height", "200", "--data-dir", (dir.path() / "data").string()});
+  EXPECT_EQ(r.code, 0) << r.out;
+  EXPECT_NE(r.out.find("tarvolo: window 320x200"), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find("no display"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("demo:   5.0 s "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("demo: level 2 stopped"), std::string::npos) << r.out;
+  int w = 0, h = 0, n = 0;
+  stbi_uc* data = stbi_load(file.c_str(), &w, &h, &n, 3);
+  ASSERT_NE(data, nullptr) << r.out;
+  EXPECT_EQ(w, 320);
+  int red = 0, sky = 0;
+  for (int i = 0; i < w * h; ++i) {
+    const stbi_uc* c = data + 3 * i;
+    red += c[0] > 90 && c[0] > 2 * c[1] && c[0] > 2 * c[2];
+    sky += c[2] > c[0] + 40;
+  }
+  stbi_image_free(data);
+  EXPECT_GT(red, w * h / 200);  // the car, from the chase camera
+  EXPECT_GT(sky, w * h / 10);
+  Debug::OpenLogFile({});
+  Debug::SetStderr(true);
+}
+
 TEST(WindowCommandLine, a_script_plays_in_the_window_and_takes_its_screenshots) {
   if (!DisplayOrSkip()) GTEST_SKIP() << "no display: " << XvfbDisplay::Get().why();
   Debug::SetStderr(false);
