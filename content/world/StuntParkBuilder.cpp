@@ -77,6 +77,7 @@ int StuntParkBuilder::BuildLoop(const worldkit::Json& l) {
     }
   }
   const float length = rows.back().s;
+  const float railFade = std::max(0.1f, ReadFloat(l, "railFade", 10));
   // The way down ends a little off the ground it started on: bend the whole side view by that
   // much, smoothly and level at both ends, so it meets the ground flat.
   const float miss = rows.back().y;
@@ -128,8 +129,11 @@ int StuntParkBuilder::BuildLoop(const worldkit::Json& l) {
   std::vector<int> lane, solid;
   for (const Row& r : rows) {
     const Vector3 c = centre(r), up = inward(r), down = up * -kFloorDepth;
-    v.insert(v.end(), {c - side + up * railHeight, c - side, c, c + side,
-                       c + side + up * railHeight, c - side + down, c + down, c + side + down});
+    // The rails sink into the lane over its last stretch, where it meets the open ground: a car
+    // running along an edge there rolls off it instead of catching the rail's end.
+    const float rail = railHeight * std::clamp((length - r.s) / railFade, 0.0f, 1.0f);
+    v.insert(v.end(), {c - side + up * rail, c - side, c, c + side, c + side + up * rail,
+                       c - side + down, c + down, c + side + down});
   }
   constexpr int kRow = 8;
   for (int i = 0; i + 1 < static_cast<int>(rows.size()); ++i) {
