@@ -183,12 +183,13 @@ int StuntParkBuilder::BuildLoop(const worldkit::Json& l) {
                                              "Cube",
                                              false});
     slab->transform()->SetLocalRotation(q);
+    const float railLook = railHeight * std::clamp((length - mid.s) / railFade, 0.0f, 1.0f);
     for (int s : {-1, 1}) {
       GameObject* rail = worldkit::AddBox(
           loop->transform(),
           {"Rail" + id + (s < 0 ? "L" : "R"),
-           c + side * static_cast<float>(s) + Vector3(s * 0.1f, 0, 0) + up * (0.5f * railHeight),
-           {0.2f, std::max(0.05f, railHeight), len},
+           c + side * static_cast<float>(s) + Vector3(s * 0.1f, 0, 0) + up * (0.5f * railLook),
+           {0.2f, std::max(0.05f, railLook), len},
            {0, 0, 0},
            n % 2 ? "Materials/KerbWhite" : "Materials/KerbRed",
            "Cube",
