@@ -442,21 +442,14 @@ void UiRenderer::Render(World& world, int width, int height) {
         bm = &text_.Render(tx->text, px, bold);
       }
       if (bm->width > 0) {
-        const int a = static_cast<int>(tx->alignment);
-        const int col = a % 3, row = a / 3;
-        float x = col == 0   ? it.box.x0
-                  : col == 1 ? (it.box.x0 + it.box.x1 - bm->width) / 2
-                             : it.box.x1 - bm->width;
-        float y = row == 0   ? it.box.y1 - bm->height
-                  : row == 1 ? (it.box.y0 + it.box.y1 - bm->height) / 2
-                             : it.box.y0;
-        x = std::round(x);
-        y = std::round(y);
+        // The paragraph's own direction decides: Arabic words read from the right.
+        const UiBox at = PlaceText(it.box, tx->alignment, static_cast<float>(bm->width),
+                                   static_cast<float>(bm->height), bm->rightToLeft);
         auto& tex = m.Texture(*bm);
         glBindTexture(GL_TEXTURE_2D, tex.id);
         Color c = tint(go, tx, tx->color);
         c.a *= alpha;
-        m.Quad({x, y, x + bm->width, y + bm->height}, c, 1, 0, nullptr, true);
+        m.Quad(at, c, 1, 0, nullptr, true);
         ++stats_.texts;
       }
     }
