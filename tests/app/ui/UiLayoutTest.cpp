@@ -33,12 +33,18 @@ struct Screen {
   const char* what;
   std::vector<const char*> taps;   // from the main menu, as a player goes there
   std::vector<const char*> roots;  // what is on screen then
+  // Nothing else is drawn over any of its controls: a finger at the middle of each hits it.
+  bool onTop = false;
 };
 
 // Every screen of the garage, reached by taps from the main menu. At the smallest window the game
 // opens (1280 x 720) each control of it must lie whole on the screen and no two may overlap, or
 // the player cannot see or press one of them.
 const Screen kGarageScreens[] = {
+    {"first visit: the day's reward and the profile",
+     {},
+     {"DailyReward/Calendar", "DailyReward/ProfilePanel"},
+     true},
     {"main menu", {}, {"Canvas/MainMenu", "FreeCashCanvas"}},
     {"settings, audio page",
      {"Canvas/MainMenu/SettingsBtn"},
@@ -71,8 +77,10 @@ const Screen kGarageScreens[] = {
 };
 
 // Each control under `roots` must lie whole on a `w` x `h` screen and clear of every other one,
-// or the player cannot see or press one of them. Returns what is wrong, empty when nothing is.
-std::string ControlProblems(World& world, const std::vector<const char*>& roots, int w, int h) {
+// or the player cannot see or press one of them; `onTop`: nothing else is drawn over any of them
+// either. Returns what is wrong, empty when nothing is.
+std::string ControlProblems(World& world, const std::vector<const char*>& roots, int w, int h,
+                            bool onTop = false) {
   constexpr float kSlack = 0.5f;
   UiLayout layout;
   layout.Build(world, w, h);
@@ -99,6 +107,11 @@ std::string ControlProblems(World& world, const std::vector<const char*>& roots,
       const UiBox in = b.Intersect(o->box);
       if (in.x1 - in.x0 > 1 && in.y1 - in.y0 > 1)
         problems << controls[i]->go->name() << " over " << o->go->name() << "; ";
+    }
+    if (onTop) {
+      const GameObject* hit = layout.HitTest({(b.x0 + b.x1) / 2, (b.y0 + b.y1) / 2});
+      if (!Under(hit, controls[i]->go))
+        problems << controls[i]->go->name() << " under " << (hit ? hit->name() : "nothing") << "; ";
     }
   }
   return problems.str();
@@ -142,7 +155,7 @@ TEST(UiLayoutTest, every_garage_screen_shows_each_of_its_controls_whole_and_apar
       ASSERT_EQ(UIInput::Tap(At(tap)), UIInput::TapResult::Clicked) << tap;
       tw.StepSeconds(4);  // the camera moves to the TV before the mode screen shows
     }
-    EXPECT_EQ(ControlProblems(tw.world(), s.roots, 1280, 720), "");
+    EXPECT_EQ(ControlProblems(tw.world(), s.roots, 1280, 720, s.onTop), "");
   }
 }
 
