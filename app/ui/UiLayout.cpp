@@ -1,6 +1,7 @@
 #include "app/ui/UiLayout.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
@@ -18,6 +19,17 @@ namespace tv {
 
 UiBox UiBox::Intersect(const UiBox& o) const {
   return {std::max(x0, o.x0), std::max(y0, o.y0), std::min(x1, o.x1), std::min(y1, o.y1)};
+}
+
+UiBox PlaceText(const UiBox& box, TextAnchor alignment, float width, float height,
+                bool rightToLeft) {
+  const int a = static_cast<int>(alignment);
+  int col = a % 3;
+  const int row = a / 3;
+  if (rightToLeft) col = 2 - col;
+  const float x = col == 0 ? box.x0 : col == 1 ? (box.x0 + box.x1 - width) / 2 : box.x1 - width;
+  const float y = row == 0 ? box.y1 - height : row == 1 ? (box.y0 + box.y1 - height) / 2 : box.y0;
+  return {std::round(x), std::round(y), std::round(x) + width, std::round(y) + height};
 }
 
 namespace {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/math/MathTypes.h"
+#include "engine/ui/Text.h"
 
 namespace tv {
 
@@ -33,6 +34,12 @@ struct UiItem {
   float scale = 1;  // pixels per canvas unit (vertical), for font sizes
   Canvas* canvas = nullptr;
 };
+
+// Where a text's picture of `width` x `height` pixels goes in its box, by the text's alignment. A
+// right-to-left paragraph reads from the right, so its left and right alignments swap (centre
+// stays): the screens' alignments were chosen for left-to-right words.
+UiBox PlaceText(const UiBox& box, TextAnchor alignment, float width, float height,
+                bool rightToLeft);
 
 class UiLayout {
  public:

@@ -13,6 +13,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
+#include "engine/scene/AssetCatalog.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -159,6 +160,14 @@ std::string Label(const std::string& name, float aspect) {
     if (n.size() > std::strlen(tail) && n.ends_with(tail)) n.resize(n.size() - std::strlen(tail));
   if (aspect < 1.6f && n.size() > 3) return Initials(n);
   return n;
+}
+
+// What a placeholder face shows: a catalogued sprite's own glyph, else the initials of the
+// sprite, or the object's name for a control without one.
+std::string FaceIcon(const std::string& sprite, const std::string& objectName, float aspect) {
+  if (sprite.empty()) return Label(objectName, aspect);
+  if (const std::string* glyph = SpriteGlyph(sprite)) return *glyph;
+  return Initials(sprite);
 }
 
 bool HasTextBelow(const GameObject* go) {
@@ -358,8 +367,9 @@ void UiRenderer::Render(World& world, int width, int height) {
             {12.0f * it.scale, (it.box.x1 - it.box.x0) * 0.5f, (it.box.y1 - it.box.y0) * 0.5f});
         m.Quad(it.box, pc, 2, r, fill);
         const float w = it.box.x1 - it.box.x0, h = it.box.y1 - it.box.y0;
-        if (w >= 20 && h >= 20 && img->type != Image::Type::Filled && !HasTextBelow(go)) {
-          const std::string icon = img->sprite.empty() ? Label(go->name(), w / h) : Initials(look);
+        const std::string icon = FaceIcon(img->sprite, go->name(), w / h);
+        if (w >= 20 && h >= 20 && !icon.empty() && img->type != Image::Type::Filled &&
+            !HasTextBelow(go)) {
           int size = static_cast<int>(std::min(w, h) * 0.45f);
           const TextRenderer::Bitmap* fit = &text_.Render(icon, size, true);
           while (fit->width > w * 0.9f && size > 8)
@@ -442,21 +452,14 @@ void UiRenderer::Render(World& world, int width, int height) {
         bm = &text_.Render(tx->text, px, bold);
       }
       if (bm->width > 0) {
-        const int a = static_cast<int>(tx->alignment);
-        const int col = a % 3, row = a / 3;
-        float x = col == 0   ? it.box.x0
-                  : col == 1 ? (it.box.x0 + it.box.x1 - bm->width) / 2
-                             : it.box.x1 - bm->width;
-        float y = row == 0   ? it.box.y1 - bm->height
-                  : row == 1 ? (it.box.y0 + it.box.y1 - bm->height) / 2
-                             : it.box.y0;
-        x = std::round(x);
-        y = std::round(y);
+        // The paragraph's own direction decides: Arabic words read from the right.
+        const UiBox at = PlaceText(it.box, tx->alignment, static_cast<float>(bm->width),
+                                   static_cast<float>(bm->height), bm->rightToLeft);
         auto& tex = m.Texture(*bm);
         glBindTexture(GL_TEXTURE_2D, tex.id);
         Color c = tint(go, tx, tx->color);
         c.a *= alpha;
-        m.Quad({x, y, x + bm->width, y + bm->height}, c, 1, 0, nullptr, true);
+        m.Quad(at, c, 1, 0, nullptr, true);
         ++stats_.texts;
       }
     }

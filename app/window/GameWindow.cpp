@@ -12,6 +12,7 @@
 #include "engine/input/Screen.h"
 #include "engine/io/Application.h"
 #include "engine/io/Debug.h"
+#include "engine/ui/Canvas.h"
 
 namespace tv {
 
@@ -136,7 +137,7 @@ std::string GameWindow::glRenderer() const {
 void GameWindow::UpdateSize() {
   SDL_GL_GetDrawableSize(window_, &drawW_, &drawH_);
   SDL_GetWindowSize(window_, &winW_, &winH_);
-  if (drawW_ > 0 && drawH_ > 0) Screen::SetResolution(drawW_, drawH_);
+  if (drawW_ > 0 && drawH_ > 0) Canvas::SetScreenSize(drawW_, drawH_);
 }
 
 void GameWindow::SetFullscreen(bool on) {

@@ -13,6 +13,7 @@ namespace tv {
 void LoopLane::Reflect(Reflector<LoopLane>& r) {
   TV_FIELD(r, stiffness);
   TV_FIELD(r, damping);
+  TV_FIELD(r, engage);
 }
 
 void LoopLane::FixedUpdate() {
@@ -30,8 +31,7 @@ void LoopLane::FixedUpdate() {
                     ground->gameObject->transform() != transform->parent()))
       continue;
     const WheelState& s = w->state();
-    // The stop starts a quarter of the travel before the spring runs out.
-    const float reach = 0.25f * w->suspensionDistance() + w->radius();
+    const float reach = engage * w->suspensionDistance() + w->radius();
     const float depth = reach - glm::dot(s.contactPoint - w->transform->position(), down);
     if (depth <= 0) continue;
     const Vector3 arm = s.contactPoint - rb->worldCenterOfMass();

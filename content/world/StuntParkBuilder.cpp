@@ -41,6 +41,11 @@ int StuntParkBuilder::BuildLoop(const worldkit::Json& l) {
   const float railHeight = std::max(0.0f, ReadFloat(l, "rail", 0.6f));
   const float runIn = std::max(0.0f, ReadFloat(l, "runIn", 120));
   const float step = std::clamp(ReadFloat(l, "step", 0.5f), 0.1f, 5.0f);
+  // Over this many metres at each end the bend grows from nothing and dies away again: a sudden
+  // bend loads a car's springs all at once on the way in and lets them go all at once on the way
+  // out.
+  const float transition = std::clamp(ReadFloat(l, "transition", 20), 0.0f, 60.0f);
+  const float footBend = (load - g) / (v0 * v0);
 
   // The side view (y up, z ahead) at every `step` metres of arc; phi is the climb angle.
   struct Row {
@@ -52,19 +57,36 @@ int StuntParkBuilder::BuildLoop(const worldkit::Json& l) {
     const float ds = 0.01f;
     while (phi < glm::two_pi<float>() && s < 2000) {
       const float v2 = std::max(1.0f, v0 * v0 - 2 * g * y);
-      const float k = std::min((load - g * std::cos(phi)) / v2, 1.0f / topRadius);
-      phi = std::min(glm::two_pi<float>(), phi + k * ds);
+      float k = std::min((load - g * std::cos(phi)) / v2, 1.0f / topRadius);
+      if (transition > 0) {
+        // The bend rises linearly from the foot and falls linearly to the foot of the way down,
+        // where the turn still to go is k^2 * transition / (2 * footBend).
+        const float left = std::max(0.0f, glm::two_pi<float>() - phi);
+        k = std::min({k, footBend * s / transition, std::sqrt(2 * footBend * left / transition)});
+      }
+      // The last sliver of the turn is taken at once: float steps would never close it.
+      phi = glm::two_pi<float>() - phi - k * ds < 1e-4f ? glm::two_pi<float>() : phi + k * ds;
       y += std::sin(phi) * ds;
       z += std::cos(phi) * ds;
       s += ds;
       since += ds;
       if (since >= step || phi >= glm::two_pi<float>()) {
-        rows.push_back({s, phi >= glm::two_pi<float>() ? 0.0f : y, z, phi});
+        rows.push_back({s, y, z, phi});
         since = 0;
       }
     }
   }
   const float length = rows.back().s;
+  const float railFade = std::max(0.1f, ReadFloat(l, "railFade", 10));
+  // The way down ends a little off the ground it started on: bend the whole side view by that
+  // much, smoothly and level at both ends, so it meets the ground flat.
+  const float miss = rows.back().y;
+  for (Row& r : rows) {
+    const float u = r.s / length;
+    r.y -= miss * u * u * (3 - 2 * u);
+    r.phi -= miss * 6 * u * (1 - u) / length;
+  }
+  rows.back().y = 0;
   // A car going round loses some of its sideways drift (the wheels on either side meet the
   // tightening lane at different points), so the lane's sideways shift eases off along it: its
   // share of the full shift at a share u of the way round.
@@ -107,8 +129,11 @@ int StuntParkBuilder::BuildLoop(const worldkit::Json& l) {
   std::vector<int> lane, solid;
   for (const Row& r : rows) {
     const Vector3 c = centre(r), up = inward(r), down = up * -kFloorDepth;
-    v.insert(v.end(), {c - side + up * railHeight, c - side, c, c + side,
-                       c + side + up * railHeight, c - side + down, c + down, c + side + down});
+    // The rails sink into the lane over its last stretch, where it meets the open ground: a car
+    // running along an edge there rolls off it instead of catching the rail's end.
+    const float rail = railHeight * std::clamp((length - r.s) / railFade, 0.0f, 1.0f);
+    v.insert(v.end(), {c - side + up * rail, c - side, c, c + side, c + side + up * rail,
+                       c - side + down, c + down, c + side + down});
   }
   constexpr int kRow = 8;
   for (int i = 0; i + 1 < static_cast<int>(rows.size()); ++i) {
@@ -158,12 +183,13 @@ int StuntParkBuilder::BuildLoop(const worldkit::Json& l) {
                                              "Cube",
                                              false});
     slab->transform()->SetLocalRotation(q);
+    const float railLook = railHeight * std::clamp((length - mid.s) / railFade, 0.0f, 1.0f);
     for (int s : {-1, 1}) {
       GameObject* rail = worldkit::AddBox(
           loop->transform(),
           {"Rail" + id + (s < 0 ? "L" : "R"),
-           c + side * static_cast<float>(s) + Vector3(s * 0.1f, 0, 0) + up * (0.5f * railHeight),
-           {0.2f, std::max(0.05f, railHeight), len},
+           c + side * static_cast<float>(s) + Vector3(s * 0.1f, 0, 0) + up * (0.5f * railLook),
+           {0.2f, std::max(0.05f, railLook), len},
            {0, 0, 0},
            n % 2 ? "Materials/KerbWhite" : "Materials/KerbRed",
            "Cube",

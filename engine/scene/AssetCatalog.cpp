@@ -3,7 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
-#include <set>
+#include <map>
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/audio/AudioClip.h"
@@ -19,10 +19,10 @@ namespace tv {
 namespace {
 using Json = nlohmann::ordered_json;
 
-// Sprites are drawn by the window's UI back end from their name; the catalogue only says which
-// names exist, so a misspelt one is caught at load.
-std::set<std::string>& Sprites() {
-  static std::set<std::string> s;
+// Sprites are drawn by the window's UI back end from their name; the catalogue says which names
+// exist, so a misspelt one is caught at load, and which glyph a sprite's face shows, if any.
+std::map<std::string, std::string>& Sprites() {
+  static std::map<std::string, std::string> s;
   RegisterStaticReset("AssetCatalog::sprites", [] { s.clear(); });
   return s;
 }
@@ -174,6 +174,11 @@ void RegisterResourceAssetTypes() {
   AssetTypes::Register("Sprite", [](const std::string& p) { return Sprites().count(p) != 0; });
 }
 
+const std::string* SpriteGlyph(const std::string& sprite) {
+  const auto it = Sprites().find(sprite);
+  return it == Sprites().end() ? nullptr : &it->second;
+}
+
 void LoadAssetFolder(const std::filesystem::path& folder) {
   std::error_code ec;
   std::vector<std::filesystem::path> files;
@@ -199,9 +204,12 @@ void LoadAssetFolder(const std::filesystem::path& folder) {
       else if (k == "sprites") {
         for (const Json& s : v)
           if (s.is_string())
-            Sprites().insert(s.get<std::string>());
+            Sprites().emplace(s.get<std::string>(), std::string());
+          else if (s.is_object() && s.contains("path") && s["path"].is_string() &&
+                   s.contains("glyph") && s["glyph"].is_string())
+            Sprites()[s["path"].get<std::string>()] = s["glyph"].get<std::string>();
           else
-            Bad(file, "a sprite is its name");
+            Bad(file, "a sprite is its name, or {\"path\", \"glyph\"}");
       } else if (k == "clips")
         Clips(v, file);
       else if (k == "animations")

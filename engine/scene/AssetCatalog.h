@@ -1,5 +1,6 @@
 #pragma once
 #include <filesystem>
+#include <string>
 
 namespace tv {
 
@@ -11,5 +12,9 @@ void LoadAssetFolder(const std::filesystem::path& folder);
 // Makes the asset kinds whose assets live in Resources known, so names are checked; content
 // calls it once before any scene file loads.
 void RegisterResourceAssetTypes();
+
+// The face a catalogued sprite shows in place of drawn art: a symbol or short word ("" for a
+// plain face). Null for a name the catalogue does not have.
+const std::string* SpriteGlyph(const std::string& sprite);
 
 }  // namespace tv

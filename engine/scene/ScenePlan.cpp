@@ -342,7 +342,13 @@ struct Build {
     if (p.scale) t->SetLocalScale(*p.scale);
     if (p.hasRect) {
       auto* rt = go->GetComponent<RectTransform>();
-      if (!rt) rt = go->AddComponent<RectTransform>();
+      if (!rt) {
+        rt = go->AddComponent<RectTransform>();
+        // A new rect sits at its anchors unless the file places it: a bare local position of
+        // zero is the parent's pivot, which is off the anchors whenever that pivot is not
+        // centred.
+        if (!p.anchored && !p.position) rt->SetAnchoredPosition({0, 0});
+      }
       if (p.anchorMin) rt->SetAnchorMin(*p.anchorMin);
       if (p.anchorMax) rt->SetAnchorMax(*p.anchorMax);
       if (p.pivot) rt->SetPivot(*p.pivot);

@@ -17,6 +17,10 @@ class Canvas : public Behaviour {
   float scaleFactor = 1.0f;
   Ref<Camera> worldCamera;
 
+  // Sets the screen's size. Root screen canvases are the screen, so what hangs from their edges
+  // and corners is moved with them (a window resized or switched to full screen).
+  static void SetScreenSize(int width, int height);
+
   // No canvas above this one in the hierarchy.
   bool isRootCanvas() const;
   Canvas* rootCanvas();

@@ -1,5 +1,8 @@
 #include "engine/ui/RectTransform.h"
 
+#include <utility>
+#include <vector>
+
 #include "engine/core/GameObject.h"
 
 #include "engine/input/Screen.h"
@@ -83,29 +86,49 @@ void RectTransform::SetAnchoredPosition3D(const Vector3& p) {
   transform->SetLocalPosition({ref.x + p.x, ref.y + p.y, p.z});
 }
 
-void RectTransform::SetAnchorMin(const Vector2& a) {
+void RectTransform::CollectAnchoredChildren(std::vector<Placement>& out) const {
+  for (const auto& child : gameObject->children()) {
+    auto* c = child->GetComponent<RectTransform>();
+    if (!c) continue;
+    out.emplace_back(c, c->anchoredPosition());
+    if (c->anchorMin() != c->anchorMax()) c->CollectAnchoredChildren(out);
+  }
+}
+
+template <class F>
+void RectTransform::Reshape(F&& change) {
   const Vector2 keep = anchoredPosition();
-  anchorMin_ = a;
+  std::vector<Placement> children;
+  CollectAnchoredChildren(children);
+  change();
   SetAnchoredPosition(keep);
+  for (auto& [c, a] : children) c->SetAnchoredPosition(a);
+}
+
+void RectTransform::SetSizeDelta(const Vector2& s) {
+  if (s == sizeDelta_) return;
+  Reshape([&] { sizeDelta_ = s; });
+}
+
+void RectTransform::SetAnchorMin(const Vector2& a) {
+  Reshape([&] { anchorMin_ = a; });
 }
 
 void RectTransform::SetAnchorMax(const Vector2& a) {
-  const Vector2 keep = anchoredPosition();
-  anchorMax_ = a;
-  SetAnchoredPosition(keep);
+  Reshape([&] { anchorMax_ = a; });
 }
 
 void RectTransform::SetPivot(const Vector2& p) {
-  const Vector2 keep = anchoredPosition();
-  pivot_ = p;
-  SetAnchoredPosition(keep);
+  Reshape([&] { pivot_ = p; });
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(Axis axis, float size) {
   const int i = static_cast<int>(axis);
   float parentSize = 0;
   if (RectTransform* p = parentRect()) parentSize = p->rect().size()[i];
-  sizeDelta_[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+  Vector2 s = sizeDelta_;
+  s[i] = size - parentSize * (anchorMax_[i] - anchorMin_[i]);
+  SetSizeDelta(s);
 }
 
 }  // namespace tv

@@ -1,4 +1,7 @@
 #pragma once
+#include <utility>
+#include <vector>
+
 #include "engine/core/Component.h"
 #include "engine/math/MathTypes.h"
 
@@ -27,8 +30,10 @@ class RectTransform : public Component {
   void SetAnchoredPosition3D(const Vector3& p);
 
   const Vector2& sizeDelta() const { return sizeDelta_; }
-  void SetSizeDelta(const Vector2& s) { sizeDelta_ = s; }
+  void SetSizeDelta(const Vector2& s);
   // Anchor and pivot changes keep anchoredPosition and sizeDelta, as the engine's setters do.
+  // Every change of this rectangle keeps the children's anchoredPositions too: their local
+  // positions are measured from this pivot, so they are moved with it.
   const Vector2& anchorMin() const { return anchorMin_; }
   void SetAnchorMin(const Vector2& a);
   const Vector2& anchorMax() const { return anchorMax_; }
@@ -41,11 +46,19 @@ class RectTransform : public Component {
   Rect rect() const;
   void SetSizeWithCurrentAnchors(Axis axis, float size);
 
+  // The children whose anchor reference follows this rectangle (a stretched child's children too),
+  // with their anchored positions: what to put back after a change the setters do not see, such
+  // as a root canvas when the screen changes size.
+  using Placement = std::pair<RectTransform*, Vector2>;
+  void CollectAnchoredChildren(std::vector<Placement>& out) const;
+
   // The parent's RectTransform, if it has one.
   RectTransform* parentRect() const;
 
  private:
   Vector2 AnchorReference() const;
+  template <class F>
+  void Reshape(F&& change);
   Vector2 sizeDelta_{100, 100};
   Vector2 anchorMin_{0.5f, 0.5f};
   Vector2 anchorMax_{0.5f, 0.5f};

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <utility>
 
 #include "app/HeadlessRunner.h"
 #include "app/window/GameView.h"
@@ -175,6 +176,22 @@ TEST_F(RewardScreensWindowTest, the_calendar_and_the_prize_wheel_are_drawn_and_t
   Keep("prize_wheel_turning");
   EXPECT_GT(turning.Changed(idle, middle.x0, middle.y0, middle.x1, middle.y1),
             (middle.x1 - middle.x0) * (middle.y1 - middle.y0) / 10);
+  // With the free spin used the video badge shows. It hangs 6 units in from the spin button's
+  // top-right corner (its pivot is that corner), and its words fill it rather than drifting off
+  // with the pivot.
+  Box spin, ad, adWords;
+  ASSERT_TRUE(BoxOf(wheel->transform()->Find("SpinBtn")->gameObject, spin));
+  ASSERT_TRUE(BoxOf(wheel->transform()->Find("SpinBtn/Ad")->gameObject, ad));
+  ASSERT_TRUE(BoxOf(wheel->transform()->Find("SpinBtn/Ad/Label/EN")->gameObject, adWords));
+  const float unit = (spin.y1 - spin.y0) / 60.0f;
+  EXPECT_NEAR(ad.x1, spin.x1 - 6 * unit, 2);
+  EXPECT_NEAR(ad.y0, spin.y0 + 6 * unit, 2);
+  EXPECT_NEAR(ad.x1 - ad.x0, 48 * unit, 2);
+  for (auto [got, want] : {std::pair{adWords.x0, ad.x0},
+                           {adWords.y0, ad.y0},
+                           {adWords.x1, ad.x1},
+                           {adWords.y1, ad.y1}})
+    EXPECT_NEAR(got, want, 1) << "the badge's words are off the badge";
 }
 
 }  // namespace

@@ -298,6 +298,72 @@ TEST(WorldBuildersTest, shipped_stunt_park_loop_takes_a_car_on_full_throttle_rou
   }
 }
 
+// However the car comes in (how long it stood at the start, the frame rate, a heading a little
+// off the lane's), flat out from the far end of the run-in it comes out on the far lane upright
+// and settles: no bounce or tumble on the way out.
+TEST(WorldBuildersTest, stunt_park_loop_lets_a_flat_out_car_out_upright_however_it_comes_in) {
+  struct Case {
+    float settle;  // seconds standing at the start before the throttle
+    float fps;
+    float yaw;  // degrees off the lane's heading, aimed at the loop's foot
+  };
+  std::vector<Case> cases;
+  for (float settle : {0.0f, 0.8f, 1.5f, 2.2f, 3.0f})
+    for (float fps : {30.0f, 60.0f, 144.0f})
+      for (float yaw : {-2.0f, 0.0f, 2.0f}) cases.push_back({settle, fps, yaw});
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << "settle " << c.settle << " s, " << c.fps << " fps, yaw " << c.yaw);
+    test::TestWorld tw({.installGame = true});
+    test::LogCapture logs;
+    auto* park = Build<StuntParkBuilder>("StuntPark.json");
+    tw.StepFrames(1);
+    Transform* loop = park->transform->Find("Loop");
+    ASSERT_TRUE(loop);
+    const float dt = 1.0f / c.fps;
+    const float heading = park->loopLeadAngle + c.yaw;
+    const float h = glm::radians(heading), lead = glm::radians(park->loopLeadAngle);
+    const Vector3 aim(std::sin(h), 0, std::cos(h)), ahead(std::sin(lead), 0, std::cos(lead));
+    const Vector3 right(ahead.z, 0, -ahead.x);
+    const float runIn = glm::length(loop->Find("LoopStart")->localPosition() * Vector3(1, 0, 1));
+    const Vector3 start = loop->TransformPoint(-aim * runIn + Vector3(0, 0.6f, 0));
+    const Vector3 exit = loop->TransformPoint(park->loopExit);
+    GameObject* car = Instantiate("Car_Hatch", start, loop->rotation() * Euler(0, heading, 0));
+    auto* controller = car->GetComponent<CarController>();
+    auto* rb = car->GetComponent<Rigidbody>();
+    tw.StepSeconds(c.settle, dt);
+    tw.StepFrames(1, dt);
+    controller->gasInput = 1;
+    // Out: back on the ground past the foot of the way down after going over upside down.
+    bool upsideDown = false;
+    float outAt = -1, lowestUp = 1, highestOut = 0, side = 1e9f;
+    for (float t = 0; t < 30 && (outAt < 0 || t < outAt + 2); t += dt) {
+      tw.StepFrames(1, dt);
+      const Vector3 at = car->transform()->position();
+      const Vector3 d = glm::inverse(loop->rotation()) * (at - exit);
+      if (at.y > 0.7f * park->loopHeight && car->transform()->up().y < -0.8f) upsideDown = true;
+      if (upsideDown && outAt < 0 && glm::dot(d, ahead) > 0 && at.y < 3) outAt = t;
+      if (outAt < 0) continue;
+      lowestUp = std::min(lowestUp, car->transform()->up().y);
+      if (t > outAt + 0.5f) highestOut = std::max(highestOut, at.y);
+      if (side > 1e8f && glm::dot(d, ahead) > 15) side = glm::dot(d, right);
+    }
+    EXPECT_TRUE(upsideDown);
+    ASSERT_GE(outAt, 0) << "never came out";
+    // Never tipped far nor hopped on the way out, in the far lane, and 2 s after the foot down
+    // on its wheels, calm and still going.
+    EXPECT_GT(lowestUp, 0.8f);
+    EXPECT_LT(highestOut, 1.5f);
+    EXPECT_LT(std::abs(side), 0.5f * park->loopExit.x);
+    EXPECT_LT(car->transform()->position().y, 1.2f);
+    EXPECT_GT(car->transform()->up().y, 0.97f);
+    EXPECT_LT(std::abs(rb->velocity().y), 0.5f);
+    EXPECT_LT(glm::length(rb->angularVelocity()), 0.5f);
+    EXPECT_GT(controller->speed(), 30.0f);
+    EXPECT_EQ(logs.ErrorCount(), 0);
+  }
+}
+
 TEST(WorldBuildersTest, shipped_town_bakes_walkways_and_every_district_holds_its_spawn_points) {
   test::TestWorld tw({.installGame = true});
   test::LogCapture logs;
