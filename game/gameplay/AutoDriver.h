@@ -23,32 +23,32 @@ class AutoDriver : public MonoBehaviour {
 
   std::vector<Vector3> Waypoints;  // world centre line, start to end
   bool driving = false;
-  float topSpeed = 133.633f;   // km/h on straights
-  float cornerSpeed = 89.51f;  // km/h into a right-angle corner
-  float lookAhead = 10;        // m, plus a little per km/h
-  float driftMinTurn = 25;     // degrees of corner that picks the side of the next slide
-  float roadWidth = 30;        // m between the walls
+  float topSpeed = 149.289f;     // km/h on straights
+  float cornerSpeed = 89.51f;    // km/h into a right-angle corner
+  float lookAhead = 10;          // m, plus a little per km/h
+  float driftMinTurn = 22.675f;  // degrees of corner that picks the side of the next slide
+  float roadWidth = 30;          // m between the walls
   // The slide. The car scores past 30 degrees at 80 km/h and more, and its front wheels can catch
   // a slide only a few degrees beyond that, so the window is narrow. The figures were tuned by
   // driving the career courses headless.
   float driftAngle = 33.797f;        // degrees of slide held
   float driftEntrySpeed = 100.347f;  // km/h to throw the tail out
   float driftExitSpeed = 77.471f;    // km/h below which the slide is given up
-  float flickAngle = 21.306f;        // degrees of slide the handbrake throws
-  float flickTime = 0.455f;          // s of handbrake at most
+  float flickAngle = 21.774f;        // degrees of slide the handbrake throws
+  float flickTime = 0.453f;          // s of handbrake at most
   float slideGain = 52.646f;         // wheel degrees per 10 degrees of slide error
   float slideLead = 0.382f;          // s ahead the slide angle is judged
   float travelGain = 15;             // degrees of travel error per degree of wheel
   float liftMargin = 3.23f;          // degrees over the hold angle that lift the throttle
-  float handbrakeBelow = 5.385f;     // degrees under it that pull the handbrake
+  float handbrakeBelow = 5.402f;     // degrees under it that pull the handbrake
   float swingPast = 45;              // degrees the travel crosses the line before swinging
-  float wideLimit = 403.532f;        // degrees off the line that end a slide
+  float wideLimit = 345.467f;        // degrees off the line that end a slide
   float catchAngle = 0;              // degrees of slide the wheel catches outside a hold
   float catchGain = 0.975f;          // how far past the travel it points then
-  float gateReach = 30.912f;         // m before a slow-motion gate the slide is held through it
-  float gripTime = 0.446f;           // s of grip between slides at least
-  float wallLook = 0.1f;             // s ahead the car's place across the road is judged
-  float bankSeconds = 3.3f;          // s of clean driving before the finish, so the drift banks
+  float gateReach = 27.919f;         // m before a slow-motion gate the slide is held through it
+  float gripTime = 0.409f;           // s of grip between slides at least
+  float wallLook = 0.102f;           // s ahead the car's place across the road is judged
+  float bankSeconds = 2.259f;        // s of clean driving before the finish, so the drift banks
 
   void StartDriving();
   void StopDriving();
