@@ -136,7 +136,12 @@ TEST_F(RewardScreensWindowTest, the_calendar_and_the_prize_wheel_are_drawn_and_t
   Click(daily->Find("Calendar/CloseBtn")->gameObject);
   EXPECT_FALSE(calendar->activeSelf());
 
-  // The menu's bonus button opens the stop-the-arrow panel; its close button shuts it.
+  // The reward buttons show with the car screen, behind the menu's PLAY.
+  Click(GameObject::Find("Canvas")->transform()->Find("MainMenu/PlayBtn")->gameObject);
+  Seconds(0.2);
+  ASSERT_TRUE(daily->Find("SpinWheelBtn")->gameObject->activeInHierarchy());
+
+  // The bonus button opens the stop-the-arrow panel; its close button shuts it.
   GameObject* bonus = GameObject::Find("BonusBtn");
   ASSERT_NE(bonus, nullptr);
   GameObject* arrowPanel = GameObject::Find("MenuMultiplierPanel");
