@@ -3,6 +3,7 @@
 #include <fribidi.h>
 
 #include <algorithm>
+#include <limits>
 
 namespace tv {
 
@@ -66,7 +67,7 @@ std::vector<BidiRun> BidiLine::Split(const std::string& utf8, bool& rightToLeft)
   }
   // Screen order: from the highest level down to the lowest odd one, every stretch of runs at
   // that level or above turns around.
-  FriBidiLevel high = 0, lowOdd = 255;
+  FriBidiLevel high = 0, lowOdd = std::numeric_limits<FriBidiLevel>::max();
   for (const Span& s : spans) {
     high = std::max(high, s.level);
     if (s.level % 2) lowOdd = std::min(lowOdd, s.level);

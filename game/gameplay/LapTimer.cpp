@@ -12,6 +12,7 @@
 #include "engine/time/Time.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/LapCheckpoint.h"
+#include "game/presentation/EnglishOverlay.h"
 
 namespace tv {
 
@@ -103,9 +104,12 @@ void LapTimer::ResetLaps() {
 }
 
 void LapTimer::Show() {
-  if (LapText) LapText->text = fmt::format("LAP {}", lap + 1);
+  if (LapText)
+    EnglishOverlay::Write(LapText.get(), fmt::format("اللفة {}", lap + 1),
+                          fmt::format("LAP {}", lap + 1));
   if (TimeText) TimeText->text = Format(lapTime);
-  if (BestText) BestText->text = bestLap > 0 ? "BEST " + Format(bestLap) : "BEST -:--.--";
+  const std::string best = bestLap > 0 ? Format(bestLap) : "-:--.--";
+  if (BestText) EnglishOverlay::Write(BestText.get(), "الأفضل " + best, "BEST " + best);
 }
 
 }  // namespace tv

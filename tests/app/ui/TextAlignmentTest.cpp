@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
+#include "app/qa/QaTargets.h"
 #include "app/ui/TextRenderer.h"
 #include "app/ui/UiLayout.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
@@ -97,6 +100,74 @@ TEST(TextAlignmentTest, arabic_labels_mirror_left_and_right_and_latin_labels_kee
         EXPECT_NEAR((inkLeft + inkRight) / 2, mid, 8) << what;
         break;
     }
+  }
+}
+
+// The screen columns a text's letters cover in its laid-out box, as the window draws them.
+struct Ink {
+  float left = 0, right = -1;
+};
+
+Ink InkOf(TextRenderer& text, const UiLayout& layout, const GameObject* go, const Text& look,
+          const std::string& words) {
+  for (const UiItem& it : layout.items()) {
+    if (it.go != go) continue;
+    const TextRenderer::Bitmap& bm =
+        text.Render(words, static_cast<int>(std::lround(look.fontSize * it.scale)), false);
+    const UiBox at = PlaceText(it.box, look.alignment, static_cast<float>(bm.width),
+                               static_cast<float>(bm.height), bm.rightToLeft);
+    int first = bm.width, last = -1;
+    for (int y = 0; y < bm.height; ++y)
+      for (int x = 0; x < bm.width; ++x)
+        if (bm.alpha[static_cast<size_t>(y * bm.width + x)] > 128) {
+          first = std::min(first, x);
+          last = std::max(last, x);
+        }
+    return {at.x0 + first, at.x0 + last};
+  }
+  return {};
+}
+
+GameObject* At(const std::string& path) {
+  qa::LookupProblem p;
+  return qa::OwnerObject(qa::FindTarget("path:" + path, p));
+}
+
+// The free-cash notice reads as one line with its count-down: its words start just after the
+// timer's digits, in Arabic and in English, not at the far end of a wide box.
+TEST(TextAlignmentTest, the_free_cash_notice_sits_next_to_its_count_down) {
+  test::TestWorld tw({.installGame = true});
+  TextRenderer text;
+  std::string why;
+  ASSERT_TRUE(text.Init(why)) << why;
+  PlayerPrefs::SetInt("Mode", 1);
+  PlayerPrefs::SetInt("levelNo", 0);
+  tw.LoadScene("MainGameScene");
+  tw.StepSeconds(1);
+  GameObject* timer = At("FreeCashCountDown/SpinTime");
+  GameObject* notice = At("FreeCashCountDown/AdsLoad");
+  GameObject* english = At("FreeCashCountDown/AdsLoad/EN");
+  ASSERT_TRUE(timer && notice && english);
+  notice->SetActive(true);
+  english->SetActive(true);  // laid out where it would show
+  UiLayout layout;
+  layout.Build(tw.world(), 1280, 720);
+  const Text& clock = *timer->GetComponent<Text>();
+  const Ink digits = InkOf(text, layout, timer, clock, clock.text);
+  ASSERT_GE(digits.right, digits.left);
+  // The English words take the Arabic text's look when they show.
+  const Text& look = *notice->GetComponent<Text>();
+  const struct {
+    const char* what;
+    Ink ink;
+  } kWords[] = {
+      {"arabic", InkOf(text, layout, notice, look, look.text)},
+      {"english", InkOf(text, layout, english, look, english->GetComponent<Text>()->text)}};
+  for (const auto& w : kWords) {
+    SCOPED_TRACE(w.what);
+    ASSERT_GE(w.ink.right, w.ink.left);
+    EXPECT_GT(w.ink.left, digits.right + 4);
+    EXPECT_LT(w.ink.left, digits.right + 40);
   }
 }
 
