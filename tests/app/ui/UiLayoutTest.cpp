@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/World.h"
 #include "engine/io/PlayerPrefs.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UIInput.h"
@@ -35,7 +36,21 @@ struct Screen {
   std::vector<const char*> roots;  // what is on screen then
   // Nothing else is drawn over any of its controls: a finger at the middle of each hits it.
   bool onTop = false;
+  // The reward buttons (own canvases over every screen) show on this one.
+  bool rewards = false;
 };
+
+// Drawn over the garage from canvases of their own; on screen only with the car screen.
+const char* const kRewardButtons[] = {"DailyReward/DailyRewardBtn", "DailyReward/SpinWheelBtn",
+                                      "BonusBtn"};
+
+// Where a finger presses a control: a bare button (no picture of its own) takes the touch on its
+// target picture only.
+const GameObject* FaceOf(const GameObject* go) {
+  const auto* sel = go->GetComponent<Selectable>();
+  if (go->GetComponent<Graphic>() || !sel->targetGraphic) return go;
+  return sel->targetGraphic->gameObject;
+}
 
 // Every screen of the garage, reached by taps from the main menu. At the smallest window the game
 // opens (1280 x 720) each control of it must lie whole on the screen and no two may overlap, or
@@ -52,10 +67,16 @@ const Screen kGarageScreens[] = {
     {"settings, graphics page",
      {"Canvas/MainMenu/SettingsBtn", "Canvas/Settings/GraphicsTab"},
      {"Canvas/Settings", "FreeCashCanvas"}},
-    {"garage with an owned car", {"Canvas/MainMenu/PlayBtn"}, {"Canvas/BaseUI", "FreeCashCanvas"}},
+    {"garage with an owned car",
+     {"Canvas/MainMenu/PlayBtn"},
+     {"Canvas/BaseUI", "FreeCashCanvas"},
+     false,
+     true},
     {"garage with a car for sale",
      {"Canvas/MainMenu/PlayBtn", "Canvas/BaseUI/RightArrow"},
-     {"Canvas/BaseUI", "FreeCashCanvas"}},
+     {"Canvas/BaseUI", "FreeCashCanvas"},
+     false,
+     true},
     {"tuning",
      {"Canvas/MainMenu/PlayBtn", "Canvas/BaseUI/Customize/TuneBtn"},
      {"Canvas/TuningMenu", "FreeCashCanvas"}},
@@ -92,9 +113,13 @@ std::string ControlProblems(World& world, const std::vector<const char*>& roots,
       problems << r << " not shown; ";
       continue;
     }
-    for (const UiItem& it : layout.items())
-      if (Under(it.go, root) && it.go->GetComponent<Selectable>() && UIInput::IsTouchable(it.go))
-        controls.push_back(&it);
+    for (const UiItem& it : layout.items()) {
+      if (!Under(it.go, root) || !it.go->GetComponent<Selectable>()) continue;
+      const GameObject* face = FaceOf(it.go);
+      if (!UIInput::IsTouchable(it.go) || !UIInput::IsTouchable(face)) continue;
+      for (const UiItem& f : layout.items())
+        if (f.go == face) controls.push_back(&f);
+    }
   }
   if (controls.empty()) problems << "no controls; ";
   for (size_t i = 0; i < controls.size(); ++i) {
@@ -151,11 +176,24 @@ TEST(UiLayoutTest, every_garage_screen_shows_each_of_its_controls_whole_and_apar
     ASSERT_EQ(UIInput::Tap(At("LanguageSelection/LanguagePopup/EnglishBtn")),
               UIInput::TapResult::Clicked);
     ASSERT_EQ(UIInput::Tap(At("CrossPromo/CrossPromoPopup/CloseBtn")), UIInput::TapResult::Clicked);
+    // Past the first visit's calendar, as a player closes it before going on.
+    if (!s.onTop)
+      ASSERT_EQ(UIInput::Tap(At("DailyReward/Calendar/CloseBtn")), UIInput::TapResult::Clicked);
     for (const char* tap : s.taps) {
       ASSERT_EQ(UIInput::Tap(At(tap)), UIInput::TapResult::Clicked) << tap;
       tw.StepSeconds(4);  // the camera moves to the TV before the mode screen shows
     }
-    EXPECT_EQ(ControlProblems(tw.world(), s.roots, 1280, 720, s.onTop), "");
+    // The reward buttons draw over every screen from canvases of their own: they must show
+    // exactly where they belong, and there keep clear of the screen's own controls.
+    std::vector<const char*> roots = s.roots;
+    for (const char* r : kRewardButtons) {
+      GameObject* button = At(r);
+      ASSERT_TRUE(button) << r;
+      const bool shown = UIInput::IsTouchable(button) && UIInput::IsTouchable(FaceOf(button));
+      EXPECT_EQ(shown, s.rewards) << r;
+      if (shown) roots.push_back(r);
+    }
+    EXPECT_EQ(ControlProblems(tw.world(), roots, 1280, 720, s.onTop), "");
   }
 }
 

@@ -136,7 +136,22 @@ TEST_F(RewardScreensWindowTest, the_calendar_and_the_prize_wheel_are_drawn_and_t
   Click(daily->Find("Calendar/CloseBtn")->gameObject);
   EXPECT_FALSE(calendar->activeSelf());
 
-  // The menu's bonus button opens the stop-the-arrow panel; its close button shuts it.
+  // The reward buttons keep off the settings page and show with the car screen, behind PLAY.
+  Transform* canvas = GameObject::Find("Canvas")->transform();
+  Click(canvas->Find("MainMenu/SettingsBtn")->gameObject);
+  Seconds(0.2);
+  EXPECT_FALSE(daily->Find("SpinWheelBtn")->gameObject->activeInHierarchy());
+  EXPECT_FALSE(
+      GameObject::Find("BonusBtn")->transform()->Find("Face")->gameObject->activeInHierarchy());
+  Keep("settings_page");
+  Click(canvas->Find("Settings/CloseBtn")->gameObject);
+  Seconds(0.2);
+  Click(canvas->Find("MainMenu/PlayBtn")->gameObject);
+  Seconds(0.2);
+  ASSERT_TRUE(daily->Find("SpinWheelBtn")->gameObject->activeInHierarchy());
+  Keep("car_screen");
+
+  // The bonus button opens the stop-the-arrow panel; its close button shuts it.
   GameObject* bonus = GameObject::Find("BonusBtn");
   ASSERT_NE(bonus, nullptr);
   GameObject* arrowPanel = GameObject::Find("MenuMultiplierPanel");
