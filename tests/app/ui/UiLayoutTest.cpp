@@ -177,8 +177,9 @@ TEST(UiLayoutTest, every_garage_screen_shows_each_of_its_controls_whole_and_apar
               UIInput::TapResult::Clicked);
     ASSERT_EQ(UIInput::Tap(At("CrossPromo/CrossPromoPopup/CloseBtn")), UIInput::TapResult::Clicked);
     // Past the first visit's calendar, as a player closes it before going on.
-    if (!s.onTop)
+    if (!s.onTop) {
       ASSERT_EQ(UIInput::Tap(At("DailyReward/Calendar/CloseBtn")), UIInput::TapResult::Clicked);
+    }
     for (const char* tap : s.taps) {
       ASSERT_EQ(UIInput::Tap(At(tap)), UIInput::TapResult::Clicked) << tap;
       tw.StepSeconds(4);  // the camera moves to the TV before the mode screen shows
