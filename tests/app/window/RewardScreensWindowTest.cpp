@@ -46,12 +46,6 @@ struct Shot {
   }
 };
 
-struct Box {
-  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-  int cx() const { return (x0 + x1) / 2; }
-  int cy() const { return (y0 + y1) / 2; }
-};
-
 // The wheel's red and yellow sectors.
 bool Sector(const uint8_t* p) {
   return p[0] > 100 && p[2] < 80 && (p[1] < 70 || (p[1] > 90 && p[1] < p[0]));
@@ -68,37 +62,12 @@ class RewardScreensWindowTest : public WindowFixture {
     p.px = view->renderer().ReadPixels(p.w, p.h);
     return p;
   }
-  bool BoxOf(GameObject* go, Box& b) {
-    for (const UiItem& it : view->ui().layout().items())
-      if (it.go == go && go->activeInHierarchy()) {
-        const int h = view->window().drawableHeight();
-        b = {static_cast<int>(it.box.x0), h - static_cast<int>(it.box.y1),
-             static_cast<int>(it.box.x1), h - static_cast<int>(it.box.y0)};
-        return true;
-      }
-    return false;
-  }
   // A mouse click in the middle of what the last frame drew for `go`.
+  using WindowFixture::Click;
   void Click(GameObject* go) {
     Box b;
     ASSERT_TRUE(BoxOf(go, b)) << go->name() << " is not on screen";
-    for (bool down : {true, false}) {
-      SDL_Event e{};
-      e.type = down ? SDL_MOUSEBUTTONDOWN : SDL_MOUSEBUTTONUP;
-      e.button.button = SDL_BUTTON_LEFT;
-      e.button.state = down ? SDL_PRESSED : SDL_RELEASED;
-      e.button.x = b.cx();
-      e.button.y = b.cy();
-      e.button.windowID = SDL_GetWindowID(view->window().sdl());
-      SDL_PushEvent(&e);
-      Seconds(0.05);
-    }
-  }
-  void Keep(const char* name) {
-    if (const char* keep = std::getenv("TV_KEEP_SHOTS")) {
-      std::string why;
-      view->Screenshot(std::string(keep) + "/" + name + ".png", why);
-    }
+    WindowFixture::Click(b);
   }
 };
 
