@@ -4,7 +4,7 @@
 
 namespace tv {
 
-// Keeps the car's spec panel turned towards the main camera.
+// Keeps the car's stats panel turned towards the main camera.
 class UISpecsLookAt : public MonoBehaviour {
   TV_CLASS(UISpecsLookAt, MonoBehaviour)
  public:

@@ -79,6 +79,19 @@ class CameraAndEffectsWindowTest : public WindowFixture {
     ASSERT_TRUE(Tap(daily->transform()->Find("ProfilePanel/CloseBtn")->gameObject));
     ASSERT_TRUE(Tap(daily->transform()->Find("Calendar/CloseBtn")->gameObject));
   }
+  // A first launch into the garage's car screen: the language, the promotion and the calendar
+  // answered as a player would, then PLAY from the menu.
+  void EnterGarage() {
+    ASSERT_TRUE(runner->LoadScene("Garage"));
+    Seconds(0.2);
+    ASSERT_TRUE(Tap(GameObject::Find("EnglishBtn")));
+    if (GameObject* promo = GameObject::Find("CrossPromoPopup")) promo->SetActive(false);
+    CloseDailyReward();
+    GameObject* menu = GameObject::Find("MainMenu");
+    ASSERT_TRUE(menu);
+    ASSERT_TRUE(Tap(menu->transform()->Find("PlayBtn")->gameObject));
+    Seconds(1.5);
+  }
 };
 
 TEST_F(CameraAndEffectsWindowTest, the_glowing_sign_brightens_and_dims_over_a_second) {
@@ -106,15 +119,8 @@ TEST_F(CameraAndEffectsWindowTest, the_glowing_sign_brightens_and_dims_over_a_se
 }
 
 TEST_F(CameraAndEffectsWindowTest, the_showcase_camera_shows_the_car_from_elsewhere_after_roaming) {
-  ASSERT_TRUE(runner->LoadScene("Garage"));
-  Seconds(0.2);
-  ASSERT_TRUE(Tap(GameObject::Find("EnglishBtn")));  // the first launch asks for the language
-  if (GameObject* promo = GameObject::Find("CrossPromoPopup")) promo->SetActive(false);
-  CloseDailyReward();
-  GameObject* menu = GameObject::Find("MainMenu");
-  ASSERT_TRUE(menu);
-  ASSERT_TRUE(Tap(menu->transform()->Find("PlayBtn")->gameObject));
-  Seconds(1.5);
+  EnterGarage();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(Tap(GameObject::Find("ShowcaseBtn")));
   Seconds(1.5);  // the first visit's burst of gold is over
   GameObject* cam = GameObject::Find("Cam");
@@ -135,15 +141,8 @@ TEST_F(CameraAndEffectsWindowTest, the_showcase_camera_shows_the_car_from_elsewh
 
 TEST_F(CameraAndEffectsWindowTest,
        the_garage_mirror_keeps_its_picture_between_five_refreshes_a_second) {
-  ASSERT_TRUE(runner->LoadScene("Garage"));
-  Seconds(0.2);
-  ASSERT_TRUE(Tap(GameObject::Find("EnglishBtn")));
-  if (GameObject* promo = GameObject::Find("CrossPromoPopup")) promo->SetActive(false);
-  CloseDailyReward();
-  GameObject* menu = GameObject::Find("MainMenu");
-  ASSERT_TRUE(menu);
-  ASSERT_TRUE(Tap(menu->transform()->Find("PlayBtn")->gameObject));
-  Seconds(1.5);
+  EnterGarage();
+  if (HasFatalFailure()) return;
   GameObject* mirror = GameObject::Find("Mirror");
   auto* limiter = GameObject::Find("MirrorCam")->GetComponent<ReflectionCamLimiter>();
   ASSERT_TRUE(mirror && limiter);
@@ -174,15 +173,8 @@ TEST_F(CameraAndEffectsWindowTest,
 // The body-kit screen's orbit camera turns with a mouse drag across the screen, as a finger's
 // would on a phone.
 TEST_F(CameraAndEffectsWindowTest, a_drag_on_the_body_kit_screen_turns_the_orbit_camera) {
-  ASSERT_TRUE(runner->LoadScene("Garage"));
-  Seconds(0.2);
-  ASSERT_TRUE(Tap(GameObject::Find("EnglishBtn")));
-  if (GameObject* promo = GameObject::Find("CrossPromoPopup")) promo->SetActive(false);
-  CloseDailyReward();
-  GameObject* menu = GameObject::Find("MainMenu");
-  ASSERT_TRUE(menu);
-  ASSERT_TRUE(Tap(menu->transform()->Find("PlayBtn")->gameObject));
-  Seconds(1.5);
+  EnterGarage();
+  if (HasFatalFailure()) return;
   ASSERT_TRUE(Tap(GameObject::Find("BodyKitBtn")));
   Seconds(0.5);
   GameObject* orbit = GameObject::Find("OrbitCam");
