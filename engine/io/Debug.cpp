@@ -92,6 +92,7 @@ void Emit(LogLevel level, std::string_view line) {
     }
     for (auto& [id, sink] : s.sinks) sinks.push_back(sink);
   }
+  std::lock_guard<std::recursive_mutex> one(s.sinkMu);
   for (auto& sink : sinks) sink(level, line);
 }
 
