@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "app/HeadlessRunner.h"
+#include "app/qa/QaScript.h"
 #include "app/qa/QaScriptPlayer.h"
 #include "app/window/WindowedGame.h"
 #include "engine/core/GameObject.h"
@@ -53,6 +54,7 @@ struct Args {
   std::string schema;
   bool demo = false;
   int level = 1;
+  std::vector<std::string> driver;  // NAME=VALUE settings of the autopilot
   bool offlineOk = false;
 };
 
@@ -169,8 +171,25 @@ int RunGame(const Args& a, std::ostream& out) {
 // A career level driven by the autopilot on a started runner, one line a second, the settlement at
 // the end: 0 when the level was completed, 1 when it failed. `paced`: one frame per 1/fps of real
 // time, so a person can watch. `afterFrame` false stops the drive (a closed window).
+// "--driver NAME=VALUE" options as autopilot settings; nullopt (with the bad one said) on a typo.
+std::optional<AutoDriver::Settings> DriverSettings(const Args& a) {
+  AutoDriver::Settings out;
+  for (const std::string& s : a.driver) {
+    const size_t eq = s.find('=');
+    double v = 0;
+    if (eq == std::string::npos || eq == 0 || !qa::ParseNumber(s.substr(eq + 1), v)) {
+      std::cerr << "tarvolo: --driver wants NAME=NUMBER, not '" << s << "'\n";
+      return std::nullopt;
+    }
+    out.emplace_back(s.substr(0, eq), static_cast<float>(v));
+  }
+  return out;
+}
+
 int DemoLoop(HeadlessRunner& runner, const Args& a, std::ostream& out, bool paced,
              const std::function<bool()>& afterFrame) {
+  const std::optional<AutoDriver::Settings> overrides = DriverSettings(a);
+  if (!overrides) return 2;
   // What the garage leaves behind when a career level is picked.
   PlayerPrefs::SetInt("Mode", 1);
   PlayerPrefs::SetInt("levelNo", a.level - 1);
@@ -178,6 +197,7 @@ int DemoLoop(HeadlessRunner& runner, const Args& a, std::ostream& out, bool pace
   GameObject* host = GameObject::Create("AutoDriver");
   auto* driver = host->AddComponent<AutoDriver>();
   driver->StartDriving();
+  if (!driver->Apply(*overrides)) return 2;
   const std::string done = fmt::format("Level_{}_Completed", a.level);
   const std::string failed = fmt::format("Level_{}_Failed", a.level);
   using Clock = std::chrono::steady_clock;
@@ -279,6 +299,8 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
   cli.add_option("--schema", a.schema, "write a JSON Schema of the scene file format");
   cli.add_flag("--demo", a.demo, "watch the autopilot drive a career level");
   cli.add_option("--level", a.level, "career level of --demo")->check(CLI::Range(1, 10));
+  cli.add_option("--driver", a.driver,
+                 "NAME=VALUE: an autopilot setting for --demo, over the level's own tuning");
   cli.add_flag("--offline-ok", a.offlineOk,
                "with no network the game goes on; the connectivity gate logs instead of freezing");
   try {
@@ -304,6 +326,10 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
     return 1;
   }
   if (!a.schema.empty()) return WriteSchema(a, out);
+  if (!a.driver.empty() && !a.demo) {
+    std::cerr << "tarvolo: --driver goes with --demo\n";
+    return 2;
+  }
   if (cli.count("--level") > 0 && !a.demo) {
     std::cerr << "tarvolo: --level goes with --demo\n";
     return 2;

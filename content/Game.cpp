@@ -9,6 +9,7 @@
 #include "content/world/CircuitBuilder.h"
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
+#include "engine/io/PlayerPrefs.h"
 #include "engine/scene/AssetCatalog.h"
 #include "engine/scene/SceneFile.h"
 #include "engine/scene/SceneManager.h"
@@ -69,6 +70,27 @@ void InstallGame() {
                                     t->TransformPoint({0, 0, finish->localPosition().z + 40})};
       }
     return std::vector<Vector3>{};
+  };
+  // Each career level's course has its own tuning of the autopilot (career/autopilot.json, by
+  // level number); other modes drive on the defaults.
+  AutoDriver::CourseSettings = [] {
+    AutoDriver::Settings out;
+    if (PlayerPrefs::GetInt("Mode", 0) != 1) return out;
+    const int level = PlayerPrefs::GetInt("levelNo", 0) + 1;
+    const auto data = LoadContentData("career/autopilot.json");
+    const auto levels = data.find("levels");
+    if (levels == data.end() || !levels->is_object()) return out;
+    const auto entry = levels->find(std::to_string(level));
+    if (entry == levels->end() || !entry->is_object()) return out;
+    for (const auto& [name, value] : entry->items()) {
+      if (value.is_number())
+        out.emplace_back(name, value.get<float>());
+      else
+        Debug::LogError(fmt::format("career/autopilot.json: level {}'s '{}' is not a number; "
+                                    "the default stays",
+                                    level, name));
+    }
+    return out;
   };
 }
 

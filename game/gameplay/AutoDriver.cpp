@@ -1,17 +1,21 @@
 #include "game/gameplay/AutoDriver.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/TypeInfo.h"
 #include "engine/core/World.h"
 #include "engine/io/Debug.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/time/Time.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "game/driving/SlowMoHandler.h"
 #include "game/driving/SlowMoTrigger.h"
 #include "game/gameplay/AutoAdWithSpin.h"
+#include "game/gameplay/MiniGameController.h"
 #include "game/gameplay/ScoreManager.h"
 #include "platform/vehicle/CarController.h"
 
@@ -60,13 +64,42 @@ void AutoDriver::Reflect(Reflector<AutoDriver>& r) {
   TV_FIELD(r, gripTime);
   TV_FIELD(r, wallLook);
   TV_FIELD(r, bankSeconds);
+  TV_FIELD(r, bankMargin);
+  TV_FIELD(r, cruiseSpeed);
+  TV_FIELD(r, chainKeep);
+  TV_FIELD(r, chainMinSpeed);
+  TV_FIELD(r, bankChunk);
+  TV_FIELD(r, gateHold);
   TV_OP(r, StartDriving);
   TV_OP(r, StopDriving);
 }
 
+int AutoDriver::TargetOnHud() {
+  const MiniGameController* game = MiniGameController::Instance.get();
+  const Text* text = game ? game->TargetScore.get() : nullptr;
+  if (!text) return 0;
+  int target = 0;
+  const std::string& s = text->text;
+  const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), target);
+  return ec == std::errc() && end == s.data() + s.size() && target > 0 ? target : 0;
+}
+
 CarController* AutoDriver::Car() const { return CarController::ActivePlayerVehicle(); }
 
+bool AutoDriver::Apply(const Settings& settings) {
+  bool all = true;
+  for (const auto& [name, value] : settings) {
+    const FieldInfo* f = GetType().FindField(name);
+    if (!f || f->kind != ValueKind::Float || !f->set(this, Value(value))) {
+      Debug::LogError("AutoDriver: no setting '" + name + "'; left as it was");
+      all = false;
+    }
+  }
+  return all;
+}
+
 void AutoDriver::StartDriving() {
+  if (CourseSettings) Apply(CourseSettings());
   if (Waypoints.size() < 2 && CourseLine) Waypoints = CourseLine();
   if (Waypoints.size() < 2) Debug::Log("AutoDriver: no course line here; driving straight on");
   segment_ = 0;
@@ -219,7 +252,26 @@ void AutoDriver::Update() {
   float bendAt = 0;
   const float bend = TurnAhead(segment_, pos, 40 + kmh * 0.6f, bendAt);
   const float sharp = std::min(std::abs(bend), 120.f) / 90.f;
-  const float wanted = topSpeed - (topSpeed - cornerSpeed) * std::min(sharp, 1.f);
+  // What the HUD says: enough scored to stop sliding, or enough banked to take it easy.
+  bool enough = false, won = false, keepChain = false, bankChain = false;
+  if (const ScoreManager* score = ScoreManager::instance.get()) {
+    const float chain =
+        static_cast<float>(score->ScoreCounter) * static_cast<float>(score->ScoreMultiplier);
+    const bool idle = score->ScoreCounter > 0 && score->StartCounterTimeout;
+    keepChain = chainKeep > 0 && idle && score->ScoreCounterTimeout > chainKeep &&
+                kmh > chainMinSpeed;
+    bankChain = bankChunk > 0 && chain >= bankChunk && gateAhead > gateHold;
+    if (const int target = TargetOnHud(); target > 0) {
+      const float goal = static_cast<float>(target) * (1 + bankMargin);
+      enough = static_cast<float>(score->TotalScoreCounter) +
+                   static_cast<float>(score->ScoreCounter) *
+                       static_cast<float>(score->ScoreMultiplier) >=
+               goal;
+      won = static_cast<float>(score->TotalScoreCounter) >= goal;
+    }
+  }
+  float wanted = topSpeed - (topSpeed - cornerSpeed) * std::min(sharp, 1.f);
+  if (won) wanted = std::min(wanted, cruiseSpeed);
   const float v = kmh / 3.6f, vw = wanted / 3.6f;
   const bool braking = v > vw && (v * v - vw * vw) / 14.f > bendAt - 5;
 
@@ -240,6 +292,8 @@ void AutoDriver::Update() {
 
   // The last stretch is driven clean so the chain is banked before the finish line.
   const bool banking = remaining < v * bankSeconds + 30;
+  // Enough scored: no new slide, but the one under way ends as it would (cut short, it spins).
+  const bool noSlide = banking || enough || bankChain;
   phaseTime_ += dt;
   auto go = [&](int p) {
     phase_ = p;
@@ -248,8 +302,8 @@ void AutoDriver::Update() {
   };
   switch (phase_) {
     case 0:  // grip: line up, and throw the tail out when fast enough
-      if (!banking && std::abs(slide) < 8 &&
-          ((!braking && kmh > driftEntrySpeed && phaseTime_ > gripTime) ||
+      if (!noSlide && std::abs(slide) < 8 &&
+          ((!braking && kmh > driftEntrySpeed && phaseTime_ > gripTime) || (!braking && keepChain) ||
            (gateNear && gateAhead < v * (flickTime + 0.3f) + 5 && kmh > driftExitSpeed + 8))) {
         int side = travelErr > 3 ? 1 : travelErr < -3 ? -1 : (offset > 0 ? -1 : 1);
         if (std::abs(bend) >= driftMinTurn && bendAt < 20 + kmh * 0.2f) side = bend > 0 ? 1 : -1;

@@ -1,5 +1,7 @@
 #pragma once
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
@@ -20,6 +22,14 @@ class AutoDriver : public MonoBehaviour {
   // Where a driver started without a line asks for the current course's (the content layer
   // knows the course builders); empty when there is none. Set once when the game is installed.
   static inline std::function<std::vector<Vector3>()> CourseLine;
+  // The settings tuned for the current course (field name, value), applied on StartDriving; the
+  // content layer reads them from the course's data. Empty: the defaults below.
+  using Settings = std::vector<std::pair<std::string, float>>;
+  static inline std::function<Settings()> CourseSettings;
+
+  // Sets each named setting through the registry. An unknown or unsettable name is logged and
+  // skipped; false when any was.
+  bool Apply(const Settings& settings);
 
   std::vector<Vector3> Waypoints;  // world centre line, start to end
   bool driving = false;
@@ -49,6 +59,19 @@ class AutoDriver : public MonoBehaviour {
   float gripTime = 0.409f;           // s of grip between slides at least
   float wallLook = 0.102f;           // s ahead the car's place across the road is judged
   float bankSeconds = 2.259f;        // s of clean driving before the finish, so the drift banks
+  // Once the score on the HUD (banked, plus the chain times its multiplier) is this much over the
+  // level's target, the driver stops sliding so the chain banks, and takes no more risks: a hit
+  // would wipe the chain, and five wreck the car.
+  float bankMargin = 0.08f;
+  float cruiseSpeed = 110;  // km/h at most once the target is banked
+  // The chain: slides less than 3 s apart add up, and a slow-motion gate multiplies all of it,
+  // so a slide is thrown to keep a chain alive once it has idled this long (s; 0: never) ...
+  float chainKeep = 0;
+  float chainMinSpeed = 85;  // km/h at least for that
+  // ... and a chain worth this much (points, times its multiplier; 0: no limit) is banked by
+  // driving clean, unless a gate is within gateHold metres ahead.
+  float bankChunk = 0;
+  float gateHold = 150;
 
   void StartDriving();
   void StopDriving();
@@ -71,6 +94,8 @@ class AutoDriver : public MonoBehaviour {
   bool switched_ = false;     // the hold swung over to the other side
   std::vector<float> gates_;  // slow-motion gates, metres along the line
   int driftSign_ = 0;         // +1 a slide turning right, -1 turning left
+  // The level's target as the HUD shows it; 0 when there is none (no career level).
+  static int TargetOnHud();
 };
 
 }  // namespace tv

@@ -79,6 +79,10 @@ TEST_F(GameCommandLineTest, mistakes_on_the_command_line_exit_2) {
       {"--headless", "--level", "3"},  // a level is only for the demo
       {"--headless", "--demo", "--level", "11"},
       {"--headless", "--demo", "--level", "0"},
+      {"--headless", "--driver", "driftAngle=35"},  // settings are only for the demo
+      {"--headless", "--demo", "--driver", "driftAngle"},
+      {"--headless", "--demo", "--driver", "driftAngle=fast"},
+      {"--headless", "--demo", "--driver", "noSuchSetting=1"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c[1] + " '" + (c.size() > 2 ? c[2] : "") + "' " + c.back());

@@ -15,6 +15,7 @@
 #include "game/gameplay/MiniGameController.h"
 #include "game/gameplay/ScenesController.h"
 #include "game/gameplay/TrackGenerator.h"
+#include "platform/vehicle/CarController.h"
 #include "tests/testkit/TestWorld.h"
 
 namespace tv {
@@ -98,6 +99,33 @@ TEST_F(CareerLevelsTest, each_level_builds_its_course_with_the_finish_at_the_end
       EXPECT_NEAR(hit.distance, course->width * 0.5f, 1.5f);
     }
   }
+}
+
+// The endless straight lays its pieces ahead and takes them away behind: the piece the car is on,
+// and its walls, must still be there however far it has driven (they went from under it once).
+TEST_F(CareerLevelsTest, endless_straight_keeps_its_walls_beside_the_car_as_it_drives_on) {
+  PlayerPrefs::SetInt("Mode", 1);
+  PlayerPrefs::SetInt("levelNo", 4);
+  tw.LoadScene("MainGameScene");
+  tw.StepSeconds(1);
+  CarController* car = CarController::ActivePlayerVehicle();
+  ASSERT_TRUE(car);
+  car->externalController = true;
+  car->gasInput = 1;
+  float lastZ = -1e9f;
+  for (int second = 0; second < 20; ++second) {
+    tw.StepSeconds(1);
+    const Vector3 p = car->transform->position();
+    SCOPED_TRACE(p.z);
+    EXPECT_GT(p.z, lastZ);
+    lastZ = p.z;
+    for (float dir : {-1.0f, 1.0f}) {
+      RaycastHit hit;
+      ASSERT_TRUE(Physics::Raycast(p + Vector3(0, 0.5f, 0), Vector3(dir, 0, 0), hit, 40));
+      EXPECT_NEAR(std::abs(hit.point.x), 15.0f, 0.6f);
+    }
+  }
+  EXPECT_GT(lastZ, 400.0f);  // well past the pieces laid at the start
 }
 
 TEST_F(CareerLevelsTest, a_layout_that_is_missing_builds_nothing_and_says_so_once) {

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "content/ContentData.h"
 #include "engine/core/GameObject.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/time/Time.h"
@@ -53,6 +54,67 @@ TEST_F(AutoDriverCareerTest, drives_the_first_level_to_its_finish_with_inputs_on
   EXPECT_GT(Time::time, 20.f);  // a real drive, not a finish at the spawn
   EXPECT_EQ(tw.analytics().Count("Level_1_Completed") + tw.analytics().Count("Level_1_Failed"), 1);
   EXPECT_GT(banked, 0);
+}
+
+// Settings by name, as the level data and the command line give them: the known ones are set,
+// anything else is said once and skipped.
+TEST_F(AutoDriverCareerTest, settings_by_name_set_known_floats_and_skip_the_rest) {
+  auto* driver = GameObject::Create("Driver")->AddComponent<AutoDriver>();
+  tw.logs().Clear();
+  EXPECT_TRUE(driver->Apply({{"driftAngle", 35.5f}, {"cruiseSpeed", 90}}));
+  EXPECT_FLOAT_EQ(driver->driftAngle, 35.5f);
+  EXPECT_FLOAT_EQ(driver->cruiseSpeed, 90);
+  EXPECT_EQ(tw.logs().ErrorCount(), 0);
+  // A typo, and a field that is not a setting: both skipped, the good one still set.
+  EXPECT_FALSE(driver->Apply({{"driftAngel", 1}, {"driving", 1}, {"topSpeed", 120}}));
+  EXPECT_FLOAT_EQ(driver->topSpeed, 120);
+  EXPECT_FALSE(driver->driving);
+  EXPECT_EQ(tw.logs().ErrorCount(), 2);
+  EXPECT_TRUE(tw.logs().Contains("AutoDriver: no setting 'driftAngel'"));
+}
+
+// Each career level's own tuning reaches the driver when it starts; other modes keep the defaults.
+TEST_F(AutoDriverCareerTest, a_career_level_starts_the_driver_on_its_own_tuning) {
+  const auto data = LoadContentData("career/autopilot.json");
+  ASSERT_TRUE(data.contains("levels"));
+  for (int level = 1; level <= 10; ++level) {
+    SCOPED_TRACE(level);
+    PlayerPrefs::SetInt("Mode", 1);
+    PlayerPrefs::SetInt("levelNo", level - 1);
+    auto* fresh = GameObject::Create("Fresh")->AddComponent<AutoDriver>();
+    const AutoDriver::Settings settings = AutoDriver::CourseSettings();
+    const auto entry = data["levels"].find(std::to_string(level));
+    ASSERT_EQ(settings.size(), entry == data["levels"].end() ? 0u : entry->size());
+    for (const auto& [name, value] : settings) {
+      EXPECT_FLOAT_EQ(value, (*entry)[name].get<float>()) << name;
+      EXPECT_TRUE(fresh->Apply({{name, value}})) << name;
+    }
+  }
+  PlayerPrefs::SetInt("Mode", 4);
+  EXPECT_TRUE(AutoDriver::CourseSettings().empty());
+}
+
+// Once the HUD shows the target banked, the driver takes no more risks: no handbrake, and no
+// more than its cruising speed.
+TEST_F(AutoDriverCareerTest, with_the_target_banked_it_cruises_to_the_finish_without_sliding) {
+  PlayerPrefs::SetInt("Mode", 1);
+  PlayerPrefs::SetInt("levelNo", 0);
+  tw.LoadScene("MainGameScene");
+  tw.StepFrames(2);  // the finish writes its target onto the HUD
+  ScoreManager::instance->TotalScoreCounter = 4000;  // over level 1's 3000
+  auto* driver = GameObject::Create("Driver")->AddComponent<AutoDriver>();
+  driver->StartDriving();
+  CarController* car = CarController::ActivePlayerVehicle();
+  ASSERT_TRUE(car);
+  float fastest = 0;
+  for (int frame = 0; frame < 60 * 40 && tw.analytics().Count("Level_1_Completed") == 0; ++frame) {
+    tw.StepFrames(1);
+    EXPECT_EQ(car->handbrakeInput, 0) << Time::time;
+    fastest = std::max(fastest, car->speed());
+  }
+  EXPECT_EQ(tw.analytics().Count("Level_1_Completed"), 1);
+  EXPECT_LE(fastest, driver->cruiseSpeed + 5);
+  EXPECT_GT(fastest, driver->cruiseSpeed - 20);
 }
 
 }  // namespace
