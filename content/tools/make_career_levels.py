@@ -5,6 +5,7 @@ import json, math, os, re, sys
 root=os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..') + '/'
 pts=json.load(open(os.path.join(os.path.dirname(os.path.abspath(__file__)), 'career_course_points.json')))
 W=36
+GATE_EVERY=float(os.environ.get('GATE_EVERY','700'))
 CLASSES={1:'levelcomplete',2:'lvlmision2',3:'levelmision3',4:'scoremissioncomplete',5:'scoremission5',6:'levelmission_6',7:'levelmission7',8:'LEVELMISION8',9:'LVLMISSION9',10:'levelcomplete10'}
 XS=[-1800,-1400,-1000,-600,0,400,800,1200,1600,2000]
 def seglens(p): return [math.dist(p[i],p[i+1]) for i in range(len(p)-1)]
@@ -49,13 +50,18 @@ for n in range(1,11):
         for k,(nm,d,side) in enumerate([("Coin1",60,-6),("Coin2",90,6),("FuelCan",total*0.45,-6),("NitroBottle",total*0.6,6)]):
             place.append({"path":f"Pickups/{nm}","at":at_dist(p,d),"side":side})
     # slow-motion drift gates at the chicanes
-    if n in (2,5,7,8,10):
-        children.append({"name":"SlowMo","children":[{"prefab":"SlowMoTrigger","name":"Gate1"},{"prefab":"SlowMoTrigger","name":"Gate2"},{"prefab":"SlowMoPoints","name":"SlowMoPoints"}]})
-        g1=at_dist(p,total*0.3); g2=at_dist(p,total*0.7)
-        place += [{"path":"SlowMo/Gate1","at":g1},{"path":"SlowMo/Gate2","at":g2},{"path":"SlowMo/SlowMoPoints","at":g1}]
-    if n in (6,9):
-        children.append({"name":"SlowMo","children":[{"prefab":"SlowMoHandler","name":"Gate1"}]})
-        place.append({"path":"SlowMo/Gate1","at":at_dist(p,total*0.5)})
+    # (about one per GATE_EVERY metres of course, two at least; the camera-only moment of levels
+    # 6 and 9 stays as their first gate)
+    if n in (2,5,6,7,8,9,10):
+        k=max(2, round(total/GATE_EVERY))
+        fr=[0.3,0.7] if k==2 else [(j+0.5)/k for j in range(k)]
+        first=2 if n in (6,9) else 1
+        gates=[{"prefab":"SlowMoTrigger","name":f"Gate{first+j}"} for j in range(k)]
+        if n in (6,9): gates.insert(0,{"prefab":"SlowMoHandler","name":"Gate1"})
+        children.append({"name":"SlowMo","children":gates+[{"prefab":"SlowMoPoints","name":"SlowMoPoints"}]})
+        if n in (6,9): place.append({"path":"SlowMo/Gate1","at":at_dist(p,total*0.5)})
+        place += [{"path":f"SlowMo/Gate{first+j}","at":at_dist(p,total*f)} for j,f in enumerate(fr)]
+        place.append({"path":"SlowMo/SlowMoPoints","at":at_dist(p,total*fr[0])})
     # ring chains with markers and the reset button
     if n in (3,7):
         k=6
@@ -100,7 +106,7 @@ for n in range(1,11):
         del data[n]
         lvl={"name":name,"active":False,"transform":{"position":[XS[n-1],0,0]},
              "components":[{"class":"TrackGenerator","fields":{"trackPrefabs":[{"prefab":"EndlessSegment"},{"prefab":"EndlessSegment"},{"prefab":"EndlessSegmentCones"}],
-                 "spawnZ":-10,"trackLength":40,"tracksOnScreen":8,"safeZone":15}}],
+                 "spawnZ":-10,"trackLength":40,"tracksOnScreen":10,"safeZone":100}}],  # a piece goes once the car is 60 m past its end
              "children":[c for c in children if c["name"]=="Finish"] + [
                  {"name":"StartWall","transform":{"position":[0,0.75,-11]},"components":[{"class":"BoxCollider","fields":{"size":[32,1.5,1]}}],"children":[visual("Surface",[0,0,0],[32,1.5,1],"Materials/Concrete")]},
                  {"name":"SlowMo","children":[{"prefab":"SlowMoTrigger","name":"Gate1","transform":{"position":[0,0,600]}},{"prefab":"SlowMoTrigger","name":"Gate2","transform":{"position":[0,0,1300]}},{"prefab":"SlowMoPoints","name":"SlowMoPoints","transform":{"position":[0,0,600]}}]},
@@ -137,36 +143,7 @@ for o in objs:
         for k in o["children"]:
             if k.get("name")=="SpawnPoints":
                 k["children"]=[{"name":f"Spawn{i}","transform":{"position":[XS[i],0.6,0]}} for i in range(10)]
-    if o.get("name")=="Env":
-        o["children"]=[]  # the old hill crossed every course
-objs=[o for o in objs if o.get("name")!="CareerFail"]
-fail={"name":"CareerFail","children":[
-  {"name":"FailCam","active":False,"transform":{"position":[0,30,-30],"rotation":[45,0,0]},"components":[{"class":"Camera","fields":{"depth":2}}]},
-  {"name":"FailStars","active":False},
-  {"name":"Canvas","rect":{"anchorMin":[0,0],"anchorMax":[1,1],"size":[0,0]},"components":[{"class":"Canvas","fields":{"sortingOrder":4}}],"children":[
-    {"name":"FailPanel","active":False,"rect":{"size":[560,380]},"components":[{"class":"Image","fields":{"color":[0.12,0.05,0.05,0.92]}},
-       {"class":"FailScoreUpdate","fields":{"TopSpeed":{"ref":"TopSpeed"},"TOTALDirft":{"ref":"Total"}}}],
-     "children":[
-       {"name":"Title","rect":{"size":[520,60],"position":[0,140]},"components":[{"class":"Text","fields":{"text":"Level Failed","fontSize":40,"alignment":4}}]},
-       {"name":"Hint","rect":{"size":[520,40],"position":[0,90]},"components":[{"class":"Text","fields":{"text":"Drift more to reach the target score","fontSize":22,"alignment":4}}]},
-       {"name":"TotalLabel","rect":{"size":[240,40],"position":[-120,30]},"components":[{"class":"Text","fields":{"text":"Drift total","fontSize":24}}]},
-       {"name":"Total","rect":{"size":[240,40],"position":[120,30]},"components":[{"class":"Text","fields":{"text":"0","fontSize":24}}]},
-       {"name":"TopSpeedLabel","rect":{"size":[240,40],"position":[-120,-20]},"components":[{"class":"Text","fields":{"text":"Top speed","fontSize":24}}]},
-       {"name":"TopSpeed","rect":{"size":[240,40],"position":[120,-20]},"components":[{"class":"Text","fields":{"text":"0","fontSize":24}}]},
-       {"name":"Restart","rect":{"size":[220,80],"position":[-120,-120]},"components":[{"class":"Image"},{"class":"Button","fields":{"onClick":[{"target":"/GameplayUI","op":"RestartGame"}]}}]},
-       {"name":"Garage","rect":{"size":[220,80],"position":[120,-120]},"components":[{"class":"Image"},{"class":"Button","fields":{"onClick":[{"target":"/GameplayUI","op":"ReturnToGarage"}]}}]}]},
-    {"name":"WaterFailPanel","active":False,"rect":{"size":[560,300]},"components":[{"class":"Image","fields":{"color":[0.05,0.08,0.15,0.92]}}],
-     "children":[
-       {"name":"Title","rect":{"size":[520,60],"position":[0,90]},"components":[{"class":"Text","fields":{"text":"In the water!","fontSize":40,"alignment":4}}]},
-       {"name":"Restart","rect":{"size":[220,80],"position":[-120,-80]},"components":[{"class":"Image"},{"class":"Button","fields":{"onClick":[{"target":"/GameplayUI","op":"RestartGame"}]}}]},
-       {"name":"Garage","rect":{"size":[220,80],"position":[120,-80]},"components":[{"class":"Image"},{"class":"Button","fields":{"onClick":[{"target":"/GameplayUI","op":"ReturnToGarage"}]}}]}]}]}]}
-idx=[i for i,o in enumerate(objs) if o.get("name")=="GameplayUI"][0]
-mods=objs[idx]["modify"]
-mods[:]=[m for m in mods if m.get("path")!="Canvas/HUD"]
-mods.append({"path":"Canvas/HUD","components":[{"class":"CanvasGroup","fields":{"alpha":0,"interactable":False,"blocksRaycasts":False}}]})
-objs.insert(idx+1, fail)
-objs=[o for o in objs if o.get("name")!="Autopilot"]
-
+# The rest of the scene (fail panels, HUD, texts in both languages) is edited by hand and kept.
 scene["objects"]=objs
 hdr="""// The career scene: ten levels, each a course built from its layout in content/data/career (road,
 // walls, ramps) with its finish, pick-ups, drift gates, rings, water or respawn props placed along

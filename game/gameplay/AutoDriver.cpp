@@ -70,6 +70,11 @@ void AutoDriver::Reflect(Reflector<AutoDriver>& r) {
   TV_FIELD(r, chainMinSpeed);
   TV_FIELD(r, bankChunk);
   TV_FIELD(r, gateHold);
+  TV_FIELD(r, unwindRate);
+  TV_FIELD(r, unwindEnd);
+  TV_FIELD(r, apexAccel);
+  TV_FIELD(r, apexMargin);
+  TV_FIELD(r, spinBrake);
   TV_OP(r, StartDriving);
   TV_OP(r, StopDriving);
 }
@@ -316,10 +321,17 @@ void AutoDriver::Update() {
     case 1:  // flick: handbrake and wheel
       if (driftSign_ * slide < -flickAngle || phaseTime_ > flickTime) go(2);
       break;
-    case 2:  // hold the slide
+    case 2: {  // hold the slide
+      // Curving towards the side it is already heading for, the car nears that wall ever
+      // faster: swing over while the slide the other way can still stop it short of the wall.
+      const float towards = driftSign_ * sideVel;
+      const bool wallAhead = apexAccel > 0 && towards > 0 &&
+                             driftSign_ * offset + towards * towards / (2 * apexAccel) >
+                                 room + 4 - apexMargin;
       // Past the line: swing the tail over and hold the slide the other way.
-      if (!gateNear && driftSign_ * travelErr < -swingPast && kmh > driftExitSpeed + 2 &&
-          std::abs(slide) < 38 && !banking && std::abs(comingOffset) < room) {
+      if (((!gateNear && driftSign_ * travelErr < -swingPast) || wallAhead) &&
+          kmh > driftExitSpeed + 2 && std::abs(slide) < 38 && !banking &&
+          std::abs(comingOffset) < room + (wallAhead ? 4 : 0)) {
         driftSign_ = -driftSign_;
         phaseTime_ = 0;
         switched_ = true;
@@ -328,22 +340,35 @@ void AutoDriver::Update() {
       if (gateNear && kmh > driftExitSpeed && std::abs(slide) < 60 &&
           std::abs(comingOffset) < room + 3)
         break;  // through the gate first
-      if (kmh < driftExitSpeed || driftSign_ * travelErr < -swingPast ||
+      if (kmh < driftExitSpeed || driftSign_ * travelErr < -swingPast || wallAhead ||
           driftSign_ * travelErr > wideLimit || std::abs(slide) > 60 ||
           (driftSign_ * slide > -5 && phaseTime_ > (switched_ ? 0.9f : 0.3f)) ||
-          std::abs(comingOffset) > room || banking)
-        go(3);
+          std::abs(comingOffset) > room || banking) {
+        // Let go at once, or bring the slide down first: released at full angle the tail snaps
+        // over to the other side.
+        const float from = std::abs(slide);
+        go(unwindRate > 0 && from < 60 ? 4 : 3);
+        unwindFrom_ = from;
+      }
       break;
+    }
     case 3:  // straighten
       if (std::abs(slide) < 8) go(0);
+      break;
+    case 4:  // unwind the slide
+      if (std::abs(slide) > 60 || std::abs(comingOffset) > room + 3) go(3);
+      else if (std::abs(slide) < unwindEnd || unwindFrom_ - unwindRate * phaseTime_ < unwindEnd)
+        go(0);
       break;
   }
   if (phase_ == 1) {
     car->steerInput = static_cast<float>(driftSign_);
     car->handbrakeInput = 1;
     car->gasInput = 1;
-  } else if (phase_ == 2) {
-    const float target = -driftSign_ * driftAngle;
+  } else if (phase_ == 2 || phase_ == 4) {
+    const float target =
+        -driftSign_ * (phase_ == 2 ? driftAngle
+                                   : std::max(0.f, unwindFrom_ - unwindRate * phaseTime_));
     // Point the front wheels along the travel, and past it by the angle to take off; the car's
     // own counter-steer share (0.3 of the slide) comes on top of the wheel.
     const float lock = 45 - 19 * std::min(kmh / 150.f, 1.f);
@@ -351,7 +376,7 @@ void AutoDriver::Update() {
     const float wheel = ahead + (ahead - target) * slideGain / 10.f + travelErr / travelGain;
     car->steerInput = std::clamp((wheel - 0.3f * slide) / lock, -1.f, 1.f);
     car->gasInput = driftSign_ * (ahead - target) < -liftMargin ? 0.f : 1.f;
-    if (driftSign_ * (ahead - target) > handbrakeBelow) car->handbrakeInput = 1;
+    if (phase_ == 2 && driftSign_ * (ahead - target) > handbrakeBelow) car->handbrakeInput = 1;
   } else {
     car->steerInput = SteerFor(error, coming, std::abs(slide) > 8);
     // A slide is caught before the line is followed: the wheels along the travel and past it, or
@@ -367,6 +392,12 @@ void AutoDriver::Update() {
     }
     car->brakeInput = braking ? 1.f : 0.f;
     car->gasInput = braking ? 0.f : (kmh < wanted ? 1.f : 0.f);
+    // Spinning beyond what the wheel can catch: off the gas and on the brakes, so whatever it
+    // hits it hits slowly.
+    if (spinBrake > 0 && std::abs(slide) > spinBrake && kmh > 20) {
+      car->gasInput = 0;
+      car->brakeInput = 1;
+    }
   }
 }
 

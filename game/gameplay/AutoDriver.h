@@ -72,6 +72,15 @@ class AutoDriver : public MonoBehaviour {
   // driving clean, unless a gate is within gateHold metres ahead.
   float bankChunk = 0;
   float gateHold = 150;
+  // A slide that ends is brought down at this many degrees a second (0: let go at once) until
+  // it is under unwindEnd degrees.
+  float unwindRate = 0;
+  float unwindEnd = 8;
+  // The sideways pull of a slide (m/s^2; 0: not judged), for when a hold heading for a wall must
+  // swing over to stop short of it by apexMargin metres.
+  float apexAccel = 0;
+  float apexMargin = 2;
+  float spinBrake = 0;  // degrees of slide out of a hold past which it brakes (0: never)
 
   void StartDriving();
   void StopDriving();
@@ -89,7 +98,8 @@ class AutoDriver : public MonoBehaviour {
   float stuckTimer_ = 0;
   float reverseTimer_ = 0;
   float lastSlide_ = 0;
-  int phase_ = 0;  // 0 grip, 1 flick, 2 hold the slide, 3 straighten
+  int phase_ = 0;  // 0 grip, 1 flick, 2 hold the slide, 3 straighten, 4 unwind the slide
+  float unwindFrom_ = 0;
   float phaseTime_ = 0;
   bool switched_ = false;     // the hold swung over to the other side
   std::vector<float> gates_;  // slow-motion gates, metres along the line
