@@ -75,6 +75,9 @@ void AutoDriver::Reflect(Reflector<AutoDriver>& r) {
   TV_FIELD(r, apexAccel);
   TV_FIELD(r, apexMargin);
   TV_FIELD(r, spinBrake);
+  TV_FIELD(r, gatePrep);
+  TV_FIELD(r, gateLead);
+  TV_FIELD(r, gateSpeed);
   TV_OP(r, StartDriving);
   TV_OP(r, StopDriving);
 }
@@ -251,6 +254,11 @@ void AutoDriver::Update() {
       break;
     }
   const bool gateNear = gateAhead < gateReach;
+  // Short of a gate no slide is begun that would still be running out when the gate comes: the
+  // car gathers speed and throws the slide just before it.
+  const float gateFlickAt =
+      std::max(kmh, 1.f) / 3.6f * (gateLead > 0 ? gateLead : flickTime + 0.3f) + 5;
+  const bool gateWait = gatePrep > 0 && gateAhead < gatePrep && gateAhead > gateFlickAt;
   const float comingOffset = offset + sideVel * wallLook;
   const float room = roadWidth * 0.5f - 4;
 
@@ -277,6 +285,8 @@ void AutoDriver::Update() {
   }
   float wanted = topSpeed - (topSpeed - cornerSpeed) * std::min(sharp, 1.f);
   if (won) wanted = std::min(wanted, cruiseSpeed);
+  // A gate wants speed: the slide through it bleeds some, and it only counts above 80 km/h.
+  if (gateWait && gateSpeed > 0 && !won) wanted = std::max(wanted, gateSpeed);
   const float v = kmh / 3.6f, vw = wanted / 3.6f;
   const bool braking = v > vw && (v * v - vw * vw) / 14.f > bendAt - 5;
 
@@ -308,8 +318,10 @@ void AutoDriver::Update() {
   switch (phase_) {
     case 0:  // grip: line up, and throw the tail out when fast enough
       if (!noSlide && std::abs(slide) < 8 &&
-          ((!braking && kmh > driftEntrySpeed && phaseTime_ > gripTime) || (!braking && keepChain) ||
-           (gateNear && gateAhead < v * (flickTime + 0.3f) + 5 && kmh > driftExitSpeed + 8))) {
+          ((!braking && !gateWait && kmh > driftEntrySpeed && phaseTime_ > gripTime) ||
+           (!braking && !gateWait && keepChain) ||
+           (gateAhead < gateFlickAt && (gateNear || gateLead > 0) &&
+            kmh > driftExitSpeed + 8))) {
         int side = travelErr > 3 ? 1 : travelErr < -3 ? -1 : (offset > 0 ? -1 : 1);
         if (std::abs(bend) >= driftMinTurn && bendAt < 20 + kmh * 0.2f) side = bend > 0 ? 1 : -1;
         // No slide towards a wall close by: a slide carries the car to its outside.

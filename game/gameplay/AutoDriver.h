@@ -80,6 +80,9 @@ class AutoDriver : public MonoBehaviour {
   // swing over to stop short of it by apexMargin metres.
   float apexAccel = 0;
   float apexMargin = 2;
+  float gateLead = 0;   // s before a gate the slide for it is thrown (0: the flick time and 0.3)
+  float gateSpeed = 0;  // km/h wanted on that stretch (0: the usual)
+  float gatePrep = 0;   // m before a gate where no other slide is begun (0: no such stretch)
   float spinBrake = 0;  // degrees of slide out of a hold past which it brakes (0: never)
 
   void StartDriving();

@@ -131,9 +131,8 @@ TEST_F(GameCommandLineTest, demo_reports_each_second_and_exits_with_the_level_re
 
 // The career can be won by driving: the demo's driver takes the level from its spawn to its finish
 // on the car's inputs alone with the target banked, so the level logs its completion. One test per
-// level, so they run side by side. Only level 1 is won for sure so far: levels 2 to 4 are won or
-// lost by a few hundred points as the physics changes, and on levels 5 to 10 the driver crashes
-// out.
+// level, so they run side by side. Levels 1 to 4 are won on their tuning; on 5 to 10 the driver
+// still falls short or crashes out.
 class DemoWinsLevel : public GameCommandLineTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DemoWinsLevel, the_demo_completes_the_career_level) {
@@ -144,7 +143,7 @@ TEST_P(DemoWinsLevel, the_demo_completes_the_career_level) {
       << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(CareerLevels, DemoWinsLevel, ::testing::Values(1, 2),
+INSTANTIATE_TEST_SUITE_P(CareerLevels, DemoWinsLevel, ::testing::Values(1, 2, 3, 4),
                          [](const ::testing::TestParamInfo<int>& p) {
                            return "level_" + std::to_string(p.param);
                          });
