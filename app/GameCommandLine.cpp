@@ -55,6 +55,7 @@ struct Args {
   bool demo = false;
   int level = 1;
   std::vector<std::string> driver;  // NAME=VALUE settings of the autopilot
+  std::string autopilot;            // a tuning file for it, instead of the level's
   bool offlineOk = false;
 };
 
@@ -196,6 +197,15 @@ int DemoLoop(HeadlessRunner& runner, const Args& a, std::ostream& out, bool pace
   if (!runner.LoadScene("MainGameScene")) return 1;
   GameObject* host = GameObject::Create("AutoDriver");
   auto* driver = host->AddComponent<AutoDriver>();
+  if (!a.autopilot.empty()) {
+    JsonFileState state{};
+    const std::optional<Json> tuning = LoadJsonFile(a.autopilot, &state);
+    if (!tuning || !tuning->is_object()) {
+      std::cerr << "tarvolo: --autopilot " << a.autopilot << " is not a JSON object\n";
+      return 2;
+    }
+    driver->GiveTuning(AutoDriver::TuningFrom(*tuning, a.autopilot));
+  }
   driver->StartDriving();
   if (!driver->Apply(*overrides)) return 2;
   const std::string done = fmt::format("Level_{}_Completed", a.level);
@@ -208,6 +218,7 @@ int DemoLoop(HeadlessRunner& runner, const Args& a, std::ostream& out, bool pace
   long settleUntil = -1;
   std::string reason = "the finish was not reached in time";
   bool completed = false, stopped = false;
+  int section = 0;
   for (long i = 0; i < limit && !Application::isQuitting(); ++i) {
     runner.Frame();
     if (afterFrame && !afterFrame()) {
@@ -219,6 +230,17 @@ int DemoLoop(HeadlessRunner& runner, const Args& a, std::ostream& out, bool pace
       std::this_thread::sleep_until(next);
     }
     CarController* car = CarController::ActivePlayerVehicle();
+    if (driver->section() != section) {  // where a course's own tuning takes over
+      section = driver->section();
+      const ScoreManager* score = ScoreManager::instance.get();
+      const HealthManager* health = HealthManager::Instance.get();
+      out << fmt::format("demo: section {} at {:.0f} m, {:.1f} s: banked {} drift {} x{} health {:.0f} %",
+                         section, driver->travelled(), Time::time,
+                         score ? score->TotalScoreCounter : 0, score ? score->ScoreCounter : 0,
+                         score ? score->ScoreMultiplier : 1,
+                         health && health->HealthBarFiller ? health->HealthBarFiller->fillAmount() * 100 : 0.f)
+          << std::endl;
+    }
     if ((i + 1) % a.fps == 0) {
       const ScoreManager* score = ScoreManager::instance.get();
       const HealthManager* health = HealthManager::Instance.get();
@@ -301,6 +323,8 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
   cli.add_option("--level", a.level, "career level of --demo")->check(CLI::Range(1, 10));
   cli.add_option("--driver", a.driver,
                  "NAME=VALUE: an autopilot setting for --demo, over the level's own tuning");
+  cli.add_option("--autopilot", a.autopilot,
+                 "a JSON tuning of the autopilot for --demo, instead of the level's own");
   cli.add_flag("--offline-ok", a.offlineOk,
                "with no network the game goes on; the connectivity gate logs instead of freezing");
   try {
@@ -326,8 +350,8 @@ int RunGameCommandLine(int argc, const char* const* argv, std::ostream& out) {
     return 1;
   }
   if (!a.schema.empty()) return WriteSchema(a, out);
-  if (!a.driver.empty() && !a.demo) {
-    std::cerr << "tarvolo: --driver goes with --demo\n";
+  if ((!a.driver.empty() || !a.autopilot.empty()) && !a.demo) {
+    std::cerr << "tarvolo: --driver and --autopilot go with --demo\n";
     return 2;
   }
   if (cli.count("--level") > 0 && !a.demo) {

@@ -73,24 +73,15 @@ void InstallGame() {
   };
   // Each career level's course has its own tuning of the autopilot (career/autopilot.json, by
   // level number); other modes drive on the defaults.
-  AutoDriver::CourseSettings = [] {
-    AutoDriver::Settings out;
-    if (PlayerPrefs::GetInt("Mode", 0) != 1) return out;
-    const int level = PlayerPrefs::GetInt("levelNo", 0) + 1;
+  AutoDriver::CourseTuning = [] {
+    if (PlayerPrefs::GetInt("Mode", 0) != 1) return AutoDriver::Tuning{};
+    const std::string level = std::to_string(PlayerPrefs::GetInt("levelNo", 0) + 1);
     const auto data = LoadContentData("career/autopilot.json");
     const auto levels = data.find("levels");
-    if (levels == data.end() || !levels->is_object()) return out;
-    const auto entry = levels->find(std::to_string(level));
-    if (entry == levels->end() || !entry->is_object()) return out;
-    for (const auto& [name, value] : entry->items()) {
-      if (value.is_number())
-        out.emplace_back(name, value.get<float>());
-      else
-        Debug::LogError(fmt::format("career/autopilot.json: level {}'s '{}' is not a number; "
-                                    "the default stays",
-                                    level, name));
-    }
-    return out;
+    if (levels == data.end() || !levels->is_object()) return AutoDriver::Tuning{};
+    const auto entry = levels->find(level);
+    if (entry == levels->end()) return AutoDriver::Tuning{};
+    return AutoDriver::TuningFrom(*entry, "career/autopilot.json level " + level);
   };
 }
 

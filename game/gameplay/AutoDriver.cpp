@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <fmt/format.h>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -106,8 +107,40 @@ bool AutoDriver::Apply(const Settings& settings) {
   return all;
 }
 
+AutoDriver::Tuning AutoDriver::TuningFrom(const Json& entry, std::string_view where) {
+  Tuning out;
+  auto read = [&](const Json& object, Settings& into, const std::string& place) {
+    for (const auto& [name, value] : object.items()) {
+      if (name == "sections" || (name == "at" && &into != &out.settings)) continue;
+      if (value.is_number())
+        into.emplace_back(name, value.get<float>());
+      else
+        Debug::LogError(fmt::format("{}: {}'s '{}' is not a number; skipped", where, place, name));
+    }
+  };
+  if (!entry.is_object()) return out;
+  read(entry, out.settings, "the tuning");
+  if (const auto s = entry.find("sections"); s != entry.end() && s->is_array()) {
+    float last = -1e9f;
+    for (const Json& section : *s) {
+      const float at = JsonGet<float>(section, "at", -1);
+      if (!section.is_object() || at < last || at < 0) {
+        Debug::LogError(fmt::format("{}: a section without a rising 'at'; the rest skipped", where));
+        break;
+      }
+      last = at;
+      out.sections.emplace_back(at, Settings{});
+      read(section, out.sections.back().second, fmt::format("the section at {} m", at));
+    }
+  }
+  return out;
+}
+
 void AutoDriver::StartDriving() {
-  if (CourseSettings) Apply(CourseSettings());
+  tuning_ = given_ ? *given_ : CourseTuning ? CourseTuning() : Tuning{};
+  Apply(tuning_.settings);
+  section_ = 0;
+  along_ = 0;
   if (Waypoints.size() < 2 && CourseLine) Waypoints = CourseLine();
   if (Waypoints.size() < 2) Debug::Log("AutoDriver: no course line here; driving straight on");
   segment_ = 0;
@@ -247,6 +280,10 @@ void AutoDriver::Update() {
     remaining += Flat(Waypoints[i], Waypoints[i + 1]);
   float total = 0;
   for (size_t i = 0; i + 1 < Waypoints.size(); ++i) total += Flat(Waypoints[i], Waypoints[i + 1]);
+  along_ = total - remaining;
+  while (section_ < static_cast<int>(tuning_.sections.size()) &&
+         along_ >= tuning_.sections[section_].first)
+    Apply(tuning_.sections[section_++].second);
   float gateAhead = 1e9f;
   for (float g : gates_)
     if (g - (total - remaining) > -3) {

@@ -1,10 +1,13 @@
 #pragma once
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/io/Json.h"
 #include "engine/math/MathTypes.h"
 
 namespace tv {
@@ -25,7 +28,20 @@ class AutoDriver : public MonoBehaviour {
   // The settings tuned for the current course (field name, value), applied on StartDriving; the
   // content layer reads them from the course's data. Empty: the defaults below.
   using Settings = std::vector<std::pair<std::string, float>>;
-  static inline std::function<Settings()> CourseSettings;
+  // A course's tuning: settings from the start, and more from given metres along the line on (a
+  // corner or a straight of its own).
+  struct Tuning {
+    Settings settings;
+    std::vector<std::pair<float, Settings>> sections;  // metres along the line, rising
+  };
+  static inline std::function<Tuning()> CourseTuning;
+  // A tuning from data: numbers by setting name, and "sections": [{"at": metres, NAME: number}].
+  // Anything else is logged (with `where`) and skipped.
+  static Tuning TuningFrom(const Json& entry, std::string_view where);
+  // Drive on this tuning instead of the course's (the command line's), from the next StartDriving.
+  void GiveTuning(Tuning tuning) { given_ = std::move(tuning); }
+  int section() const { return section_; }  // sections begun so far
+  float travelled() const { return along_; }  // metres along the line
 
   // Sets each named setting through the registry. An unknown or unsettable name is logged and
   // skipped; false when any was.
@@ -97,6 +113,10 @@ class AutoDriver : public MonoBehaviour {
   CarController* Car() const;
   Vector3 Target(const Vector3& from, float ahead, int& segment) const;
   float TurnAhead(int segment, const Vector3& from, float within, float& distance) const;
+  Tuning tuning_;
+  std::optional<Tuning> given_;
+  int section_ = 0;
+  float along_ = 0;
   int segment_ = 0;
   float stuckTimer_ = 0;
   float reverseTimer_ = 0;

@@ -83,6 +83,8 @@ TEST_F(GameCommandLineTest, mistakes_on_the_command_line_exit_2) {
       {"--headless", "--demo", "--driver", "driftAngle"},
       {"--headless", "--demo", "--driver", "driftAngle=fast"},
       {"--headless", "--demo", "--driver", "noSuchSetting=1"},
+      {"--headless", "--autopilot", "x.json"},
+      {"--headless", "--demo", "--autopilot", "/no/such/tuning.json"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c[1] + " '" + (c.size() > 2 ? c[2] : "") + "' " + c.back());

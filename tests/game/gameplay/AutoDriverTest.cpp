@@ -4,6 +4,7 @@
 
 #include "content/ContentData.h"
 #include "engine/core/GameObject.h"
+#include "engine/io/Json.h"
 #include "engine/io/PlayerPrefs.h"
 #include "engine/time/Time.h"
 #include "game/gameplay/AutoDriver.h"
@@ -82,16 +83,62 @@ TEST_F(AutoDriverCareerTest, a_career_level_starts_the_driver_on_its_own_tuning)
     PlayerPrefs::SetInt("Mode", 1);
     PlayerPrefs::SetInt("levelNo", level - 1);
     auto* fresh = GameObject::Create("Fresh")->AddComponent<AutoDriver>();
-    const AutoDriver::Settings settings = AutoDriver::CourseSettings();
+    const AutoDriver::Tuning tuning = AutoDriver::CourseTuning();
     const auto entry = data["levels"].find(std::to_string(level));
-    ASSERT_EQ(settings.size(), entry == data["levels"].end() ? 0u : entry->size());
-    for (const auto& [name, value] : settings) {
+    if (entry == data["levels"].end()) {
+      EXPECT_TRUE(tuning.settings.empty() && tuning.sections.empty());
+      continue;
+    }
+    EXPECT_EQ(tuning.settings.size() + (entry->contains("sections") ? 1 : 0), entry->size());
+    EXPECT_EQ(tuning.sections.size(), entry->contains("sections") ? (*entry)["sections"].size() : 0u);
+    for (const auto& [name, value] : tuning.settings) {
       EXPECT_FLOAT_EQ(value, (*entry)[name].get<float>()) << name;
       EXPECT_TRUE(fresh->Apply({{name, value}})) << name;
     }
   }
+  EXPECT_EQ(tw.logs().ErrorCount(), 0);
   PlayerPrefs::SetInt("Mode", 4);
-  EXPECT_TRUE(AutoDriver::CourseSettings().empty());
+  EXPECT_TRUE(AutoDriver::CourseTuning().settings.empty());
+}
+
+// A tuning read from data: numbers by name, sections in rising order; what is not is said once
+// and skipped, and a section out of order ends the list rather than jumping back.
+TEST_F(AutoDriverCareerTest, a_tuning_from_data_keeps_numbers_and_rising_sections) {
+  const auto parse = [](const char* text) {
+    return AutoDriver::TuningFrom(*ParseJson(text), "test");
+  };
+  tw.logs().Clear();
+  AutoDriver::Tuning t = parse(
+      R"({"driftAngle": 34, "sections": [{"at": 100, "topSpeed": 120}, {"at": 300, "gateLead": 1}]})");
+  ASSERT_EQ(t.settings.size(), 1u);
+  EXPECT_EQ(t.settings[0].first, "driftAngle");
+  ASSERT_EQ(t.sections.size(), 2u);
+  EXPECT_FLOAT_EQ(t.sections[1].first, 300);
+  EXPECT_EQ(t.sections[1].second[0].first, "gateLead");
+  EXPECT_EQ(tw.logs().ErrorCount(), 0);
+
+  t = parse(R"({"driftAngle": "wide", "sections": [{"at": 300}, {"at": 100, "topSpeed": 1}]})");
+  EXPECT_TRUE(t.settings.empty());
+  EXPECT_EQ(t.sections.size(), 1u);
+  EXPECT_EQ(tw.logs().ErrorCount(), 2);
+  EXPECT_TRUE(parse("[1, 2]").settings.empty());
+}
+
+// A section's settings take over once the car is that far down the line, not before.
+TEST_F(AutoDriverCareerTest, a_section_takes_over_where_the_line_reaches_it) {
+  PlayerPrefs::SetInt("Mode", 1);
+  PlayerPrefs::SetInt("levelNo", 0);
+  tw.LoadScene("MainGameScene");
+  auto* driver = GameObject::Create("Driver")->AddComponent<AutoDriver>();
+  driver->GiveTuning({{{"cruiseSpeed", 95}}, {{150, {{"cruiseSpeed", 77}}}}});
+  driver->StartDriving();
+  EXPECT_FLOAT_EQ(driver->cruiseSpeed, 95);
+  while (driver->travelled() < 140 && Time::time < 60) tw.StepFrames(1);
+  EXPECT_EQ(driver->section(), 0);
+  EXPECT_FLOAT_EQ(driver->cruiseSpeed, 95);
+  while (driver->travelled() < 160 && Time::time < 60) tw.StepFrames(1);
+  EXPECT_EQ(driver->section(), 1);
+  EXPECT_FLOAT_EQ(driver->cruiseSpeed, 77);
 }
 
 // Once the HUD shows the target banked, the driver takes no more risks: no handbrake, and no
