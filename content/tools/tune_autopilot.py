@@ -9,6 +9,11 @@ kept for how its neighbours do too, not for one lucky run.
 
   python3 content/tools/tune_autopilot.py --levels 3,4 --minutes 20 [--write]
 
+With --sections METRES the course is cut into stretches that long, each with settings of its own
+(a corner or a straight wants its own), and they are tuned one after another on the drive's end
+result, each candidate driven once: a long level is won stretch by stretch. Such a tuning holds
+for the exact drive it was found on; a change to the car or the driver wants it found again.
+
 --bin is the game binary (build/app/tarvolo); the search starts from the levels' current tuning.
 """
 import argparse, json, os, random, re, shutil, subprocess, tempfile, time
@@ -37,30 +42,45 @@ P = {
 NAMES = list(P)
 
 
-def drive(binary, level, params):
-    """One headless drive: (fitness, outcome, total)."""
+def drive(binary, level, params, sections=None):
+    """One headless drive: (fitness, outcome, total, {section: (banked, drift, multiplier,
+    health)})."""
     d = tempfile.mkdtemp(prefix='tvtune')
     try:
-        args = [binary, '--demo', '--headless', '--level', str(level), '--data-dir', d]
-        for k, v in params.items():
-            args += ['--driver', f'{k}={v:.6g}']
+        args = [binary, '--demo', '--headless', '--level', str(level), '--data-dir',
+                os.path.join(d, 'data')]
+        if sections is None:
+            for k, v in params.items():
+                args += ['--driver', f'{k}={v:.6g}']
+        else:
+            f = os.path.join(d, 'tuning.json')
+            with open(f, 'w') as out:
+                json.dump(dict(rounded(params), sections=[rounded(x) for x in sections]), out)
+            args += ['--autopilot', f]
         out = subprocess.run(args, capture_output=True, text=True, timeout=300).stdout
     except (OSError, subprocess.SubprocessError):
         return (0.0, 'error', 0)
     finally:
         shutil.rmtree(d, ignore_errors=True)
+    secs = {int(m.group(1)): tuple(int(m.group(i)) for i in (2, 3, 4, 5)) for m in re.finditer(
+        r'demo: section (\d+) at \d+ m, [\d.]+ s: banked (\d+) drift (\d+) x(\d+) health (\d+) %',
+        out)}
     m = re.search(r'demo: level \d+ (completed|failed \(([^)]*)\)); settlement (\d+)', out)
     banked = [int(x) for x in re.findall(r'banked +(\d+)', out)]
     best = max(banked) if banked else 0
     if not m:
-        return (0.0, 'no result', best)
+        return (0.0, 'no result', best, secs)
     if m.group(1) == 'completed':
         total = int(m.group(3)) * 20  # the settlement pays 5 %
-        return (1.0 + min(total / TARGET[level] - 1, 0.25), 'won', total)
+        return (1.0 + min(total / TARGET[level] - 1, 0.25), 'won', total, secs)
     f = best / TARGET[level]
     if 'wrecked' in m.group(2):
         f *= 0.6
-    return (min(f, 0.99), m.group(2), best)
+    return (min(f, 0.99), m.group(2), best, secs)
+
+
+def rounded(p):
+    return {k: (float(f'{v:.6g}') if k != 'at' else v) for k, v in p.items()}
 
 
 def mutate(base, sigma, rng):
@@ -88,6 +108,54 @@ def evaluate(pool, binary, level, candidates, nudges, rng):
     return results
 
 
+def by_sections(pool, binary, level, base, sections, minutes, rng):
+    """Coordinate search over the stretches, each candidate driven once (the drive is
+    deterministic): a change is kept when the end result is better, or as good and the state
+    where the stretch ends (banked, the chain, health) is."""
+    def judge(r, k):
+        at_end = r[3].get(k + 1)
+        tie = at_end[0] + 0.6 * at_end[1] * at_end[2] + 40 * at_end[3] if at_end else 0
+        return r[0] * 1e6 + tie
+
+    def effective(k):
+        e = dict(base)
+        for x in sections[:k]:
+            e.update({a: b for a, b in x.items() if a != 'at'})
+        return e
+
+    best = pool.submit(drive, binary, level, base, sections).result()
+    print(f'level {level}: starts at {best[:3]}', flush=True)
+    cache = {}
+    t0 = time.time()
+    while time.time() - t0 < minutes * 60:
+        reached = max(best[3], default=0)
+        for k in range(0, min(reached, len(sections)) + 1):
+            if time.time() - t0 > minutes * 60:
+                break
+            cands = []
+            for _ in range(10):
+                if k == 0:
+                    cands.append((mutate(base, 0.05, rng), sections))
+                    continue
+                cur = effective(k)
+                m = mutate(cur, 0.05, rng)
+                ns = [dict(x) for x in sections]
+                ns[k - 1] = {'at': sections[k - 1]['at'],
+                             **{a: b for a, b in m.items() if b != cur[a] or a in sections[k - 1]}}
+                cands.append((base, ns))
+            futs = [pool.submit(drive, binary, level, b, ss) for b, ss in cands]
+            incumbent = cache.get(k, judge(best, k))
+            for (b, ss), f in zip(cands, futs):
+                r = f.result()
+                if judge(r, k) > incumbent:
+                    base, sections, best, incumbent = b, ss, r, judge(r, k)
+                    print(f'{time.time() - t0:6.0f} s  level {level} stretch {k}: {best[:3]}',
+                          flush=True)
+                    cache.clear()
+            cache[k] = incumbent
+    return base, sections, best
+
+
 def read_data():
     text = open(DATA).read()
     return json.loads('\n'.join(l for l in text.split('\n') if not l.lstrip().startswith('//')))
@@ -101,7 +169,10 @@ def main():
     ap.add_argument('--workers', type=int, default=os.cpu_count())
     ap.add_argument('--nudges', type=int, default=2)
     ap.add_argument('--write', action='store_true', help='store the winners in autopilot.json')
+    ap.add_argument('--sections', type=float, help='tune stretches of this many metres apiece')
     a = ap.parse_args()
+    if a.sections:
+        return main_by_sections(a)
     levels = [int(x) for x in a.levels.split(',')]
     rng = random.Random()
     stored = read_data().get('levels', {})
@@ -135,6 +206,35 @@ def main():
             if state[l]['info'][1][1] == 'won':
                 data.setdefault('levels', {})[str(l)] = {
                     k: float(f'{v:.6g}') for k, v in state[l]['best'].items() if v != P[k][0]}
+        header = ''.join(l for l in open(DATA).readlines() if l.lstrip().startswith('//'))
+        with open(DATA, 'w') as f:
+            f.write(header + json.dumps(data, indent=1) + '\n')
+
+
+def main_by_sections(a):
+    rng = random.Random()
+    data = read_data()
+    results = {}
+    with ProcessPoolExecutor(max_workers=a.workers) as pool:
+        for l in (int(x) for x in a.levels.split(',')):
+            stored = dict(data.get('levels', {}).get(str(l), {}))
+            old = {round(x['at']): x for x in stored.pop('sections', [])}
+            base = {k: P[k][0] for k in NAMES}
+            base.update(stored)
+            sections = [old.get(round(a.sections * (i + 1)), {'at': a.sections * (i + 1)})
+                        for i in range(int(12000 / a.sections))]
+            results[l] = by_sections(pool, a.bin, l, base, sections, a.minutes, rng)
+            print(f'level {l}: {results[l][2][:3]}')
+    if a.write:
+        for l, (base, sections, best) in results.items():
+            if best[1] != 'won':
+                continue
+            reached = max(best[3], default=0)
+            entry = {k: v for k, v in rounded(base).items() if v != P[k][0]}
+            kept = [rounded(x) for x in sections[:reached] if len(x) > 1]
+            if kept:
+                entry['sections'] = kept
+            data.setdefault('levels', {})[str(l)] = entry
         header = ''.join(l for l in open(DATA).readlines() if l.lstrip().startswith('//'))
         with open(DATA, 'w') as f:
             f.write(header + json.dumps(data, indent=1) + '\n')

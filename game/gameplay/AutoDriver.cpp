@@ -286,8 +286,8 @@ void AutoDriver::Update() {
     Apply(tuning_.sections[section_++].second);
   float gateAhead = 1e9f;
   for (float g : gates_)
-    if (g - (total - remaining) > -3) {
-      gateAhead = g - (total - remaining);
+    if (g - along_ > -3) {
+      gateAhead = g - along_;
       break;
     }
   const bool gateNear = gateAhead < gateReach;
