@@ -25,11 +25,11 @@ class AutoDriver : public MonoBehaviour {
   // Where a driver started without a line asks for the current course's (the content layer
   // knows the course builders); empty when there is none. Set once when the game is installed.
   static inline std::function<std::vector<Vector3>()> CourseLine;
-  // The settings tuned for the current course (field name, value), applied on StartDriving; the
-  // content layer reads them from the course's data. Empty: the defaults below.
+  // Settings by field name, as data and the command line give them.
   using Settings = std::vector<std::pair<std::string, float>>;
   // A course's tuning: settings from the start, and more from given metres along the line on (a
-  // corner or a straight of its own).
+  // corner or a straight of its own). The content layer reads the current course's from its data
+  // on StartDriving; empty, the driver keeps the defaults below.
   struct Tuning {
     Settings settings;
     std::vector<std::pair<float, Settings>> sections;  // metres along the line, rising
