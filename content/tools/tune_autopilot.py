@@ -12,11 +12,13 @@ kept for how its neighbours do too, not for one lucky run.
 With --sections METRES the course is cut into stretches that long, each with settings of its own
 (a corner or a straight wants its own), and they are tuned one after another on the drive's end
 result, each candidate driven once: a long level is won stretch by stretch. Such a tuning holds
-for the exact drive it was found on; a change to the car or the driver wants it found again.
+for the exact drive it was found on; a change to the car or the driver wants it found again. A
+level's stored stretches are kept where they fall on the METRES grid: 250 for levels 5 and 7,
+200 for 6 and 9, 300 for 8 and 10.
 
 --bin is the game binary (build/app/tarvolo); the search starts from the levels' current tuning.
 """
-import argparse, json, os, random, re, shutil, subprocess, tempfile, time
+import argparse, json, os, random, re, shutil, struct, subprocess, tempfile, time
 from concurrent.futures import ProcessPoolExecutor
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
@@ -51,7 +53,7 @@ def drive(binary, level, params, sections=None):
                 os.path.join(d, 'data')]
         if sections is None:
             for k, v in params.items():
-                args += ['--driver', f'{k}={v:.6g}']
+                args += ['--driver', f'{k}={exact(v)}']
         else:
             f = os.path.join(d, 'tuning.json')
             with open(f, 'w') as out:
@@ -79,8 +81,13 @@ def drive(binary, level, params, sections=None):
     return (min(f, 0.99), m.group(2), best, secs)
 
 
+def exact(v):
+    """The value as the game holds it (a 32-bit float), in the fewest digits that give it back."""
+    return f"{struct.unpack('f', struct.pack('f', v))[0]:.9g}"
+
+
 def rounded(p):
-    return {k: (float(f'{v:.6g}') if k != 'at' else v) for k, v in p.items()}
+    return {k: (float(exact(v)) if k != 'at' else v) for k, v in p.items()}
 
 
 def mutate(base, sigma, rng):
@@ -180,7 +187,8 @@ def main():
     with ProcessPoolExecutor(max_workers=a.workers) as pool:
         for l in levels:
             start = {k: P[k][0] for k in NAMES}
-            start.update(stored.get(str(l), {}))
+            # a tuning by stretches is searched with --sections; here only its settings count
+            start.update({k: v for k, v in stored.get(str(l), {}).items() if k in P})
             r = evaluate(pool, a.bin, l, [start], a.nudges, rng)[0]
             state[l] = {'best': start, 'fit': r[0], 'info': r, 'sigma': 0.05}
             print(f'level {l}: starts at {r}', flush=True)
@@ -205,7 +213,8 @@ def main():
         for l in levels:
             if state[l]['info'][1][1] == 'won':
                 data.setdefault('levels', {})[str(l)] = {
-                    k: float(f'{v:.6g}') for k, v in state[l]['best'].items() if v != P[k][0]}
+                    k: float(exact(v)) for k, v in state[l]['best'].items()
+                    if exact(v) != exact(P[k][0])}
         header = ''.join(l for l in open(DATA).readlines() if l.lstrip().startswith('//'))
         with open(DATA, 'w') as f:
             f.write(header + json.dumps(data, indent=1) + '\n')
@@ -230,7 +239,7 @@ def main_by_sections(a):
             if best[1] != 'won':
                 continue
             reached = max(best[3], default=0)
-            entry = {k: v for k, v in rounded(base).items() if v != P[k][0]}
+            entry = {k: v for k, v in rounded(base).items() if exact(v) != exact(P[k][0])}
             kept = [rounded(x) for x in sections[:reached] if len(x) > 1]
             if kept:
                 entry['sections'] = kept
