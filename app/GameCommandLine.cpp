@@ -234,11 +234,12 @@ int DemoLoop(HeadlessRunner& runner, const Args& a, std::ostream& out, bool pace
       section = driver->section();
       const ScoreManager* score = ScoreManager::instance.get();
       const HealthManager* health = HealthManager::Instance.get();
-      out << fmt::format("demo: section {} at {:.0f} m, {:.1f} s: banked {} drift {} x{} health {:.0f} %",
-                         section, driver->travelled(), Time::time,
-                         score ? score->TotalScoreCounter : 0, score ? score->ScoreCounter : 0,
-                         score ? score->ScoreMultiplier : 1,
-                         health && health->HealthBarFiller ? health->HealthBarFiller->fillAmount() * 100 : 0.f)
+      out << fmt::format(
+                 "demo: section {} at {:.0f} m, {:.1f} s: banked {} drift {} x{} health {:.0f} %",
+                 section, driver->travelled(), Time::time, score ? score->TotalScoreCounter : 0,
+                 score ? score->ScoreCounter : 0, score ? score->ScoreMultiplier : 1,
+                 health && health->HealthBarFiller ? health->HealthBarFiller->fillAmount() * 100
+                                                   : 0.f)
           << std::endl;
     }
     if ((i + 1) % a.fps == 0) {

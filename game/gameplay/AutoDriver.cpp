@@ -1,8 +1,8 @@
 #include "game/gameplay/AutoDriver.h"
 
+#include <fmt/format.h>
 #include <algorithm>
 #include <charconv>
-#include <fmt/format.h>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -125,7 +125,8 @@ AutoDriver::Tuning AutoDriver::TuningFrom(const Json& entry, std::string_view wh
     for (const Json& section : *s) {
       const float at = JsonGet<float>(section, "at", -1);
       if (!section.is_object() || at < last || at < 0) {
-        Debug::LogError(fmt::format("{}: a section without a rising 'at'; the rest skipped", where));
+        Debug::LogError(
+            fmt::format("{}: a section without a rising 'at'; the rest skipped", where));
         break;
       }
       last = at;
@@ -308,8 +309,8 @@ void AutoDriver::Update() {
     const float chain =
         static_cast<float>(score->ScoreCounter) * static_cast<float>(score->ScoreMultiplier);
     const bool idle = score->ScoreCounter > 0 && score->StartCounterTimeout;
-    keepChain = chainKeep > 0 && idle && score->ScoreCounterTimeout > chainKeep &&
-                kmh > chainMinSpeed;
+    keepChain =
+        chainKeep > 0 && idle && score->ScoreCounterTimeout > chainKeep && kmh > chainMinSpeed;
     bankChain = bankChunk > 0 && chain >= bankChunk && gateAhead > gateHold;
     if (const int target = TargetOnHud(); target > 0) {
       const float goal = static_cast<float>(target) * (1 + bankMargin);
@@ -357,8 +358,7 @@ void AutoDriver::Update() {
       if (!noSlide && std::abs(slide) < 8 &&
           ((!braking && !gateWait && kmh > driftEntrySpeed && phaseTime_ > gripTime) ||
            (!braking && !gateWait && keepChain) ||
-           (gateAhead < gateFlickAt && (gateNear || gateLead > 0) &&
-            kmh > driftExitSpeed + 8))) {
+           (gateAhead < gateFlickAt && (gateNear || gateLead > 0) && kmh > driftExitSpeed + 8))) {
         int side = travelErr > 3 ? 1 : travelErr < -3 ? -1 : (offset > 0 ? -1 : 1);
         if (std::abs(bend) >= driftMinTurn && bendAt < 20 + kmh * 0.2f) side = bend > 0 ? 1 : -1;
         // No slide towards a wall close by: a slide carries the car to its outside.
@@ -374,9 +374,9 @@ void AutoDriver::Update() {
       // Curving towards the side it is already heading for, the car nears that wall ever
       // faster: swing over while the slide the other way can still stop it short of the wall.
       const float towards = driftSign_ * sideVel;
-      const bool wallAhead = apexAccel > 0 && towards > 0 &&
-                             driftSign_ * offset + towards * towards / (2 * apexAccel) >
-                                 room + 4 - apexMargin;
+      const bool wallAhead =
+          apexAccel > 0 && towards > 0 &&
+          driftSign_ * offset + towards * towards / (2 * apexAccel) > room + 4 - apexMargin;
       // Past the line: swing the tail over and hold the slide the other way.
       if (((!gateNear && driftSign_ * travelErr < -swingPast) || wallAhead) &&
           kmh > driftExitSpeed + 2 && std::abs(slide) < 38 && !banking &&
@@ -405,7 +405,8 @@ void AutoDriver::Update() {
       if (std::abs(slide) < 8) go(0);
       break;
     case 4:  // unwind the slide
-      if (std::abs(slide) > 60 || std::abs(comingOffset) > room + 3) go(3);
+      if (std::abs(slide) > 60 || std::abs(comingOffset) > room + 3)
+        go(3);
       else if (std::abs(slide) < unwindEnd || unwindFrom_ - unwindRate * phaseTime_ < unwindEnd)
         go(0);
       break;
@@ -416,8 +417,8 @@ void AutoDriver::Update() {
     car->gasInput = 1;
   } else if (phase_ == 2 || phase_ == 4) {
     const float target =
-        -driftSign_ * (phase_ == 2 ? driftAngle
-                                   : std::max(0.f, unwindFrom_ - unwindRate * phaseTime_));
+        -driftSign_ *
+        (phase_ == 2 ? driftAngle : std::max(0.f, unwindFrom_ - unwindRate * phaseTime_));
     // Point the front wheels along the travel, and past it by the angle to take off; the car's
     // own counter-steer share (0.3 of the slide) comes on top of the wheel.
     const float lock = 45 - 19 * std::min(kmh / 150.f, 1.f);

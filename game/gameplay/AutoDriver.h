@@ -40,7 +40,7 @@ class AutoDriver : public MonoBehaviour {
   static Tuning TuningFrom(const Json& entry, std::string_view where);
   // Drive on this tuning instead of the course's (the command line's), from the next StartDriving.
   void GiveTuning(Tuning tuning) { given_ = std::move(tuning); }
-  int section() const { return section_; }  // sections begun so far
+  int section() const { return section_; }    // sections begun so far
   float travelled() const { return along_; }  // metres along the line
 
   // Sets each named setting through the registry. An unknown or unsettable name is logged and

@@ -56,11 +56,7 @@ float ChangedShare(const Shot& a, const Shot& b) {
 
 class CameraAndEffectsWindowTest : public WindowFixture {
  protected:
-  Shot Take() {
-    Shot s;
-    s.px = view->renderer().ReadPixels(s.w, s.h);
-    return s;
-  }
+  Shot Take() { return Grab<Shot>(); }
   // Where a world point lands in the picture (rows from the top).
   void ToPixel(const Vector3& p, int& x, int& y, const Shot& s) {
     const Vector3 v = Camera::main()->WorldToViewportPoint(p);

@@ -44,11 +44,7 @@ bool Light(int r, int g, int b) { return r > 190 && g > 190 && b > 190; }
 
 class GameplaySceneWindowTest : public WindowFixture {
  protected:
-  Shot Take() {
-    Shot s;
-    s.px = view->renderer().ReadPixels(s.w, s.h);
-    return s;
-  }
+  Shot Take() { return Grab<Shot>(); }
 };
 
 TEST_F(GameplaySceneWindowTest, each_scene_starts_on_foot_in_its_own_surroundings_then_drives) {

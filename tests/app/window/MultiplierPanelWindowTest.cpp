@@ -59,15 +59,8 @@ struct Shot {
 
 class MultiplierPanelWindowTest : public WindowFixture {
  protected:
-  void SetUp() override {
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    WindowFixture::SetUp();
-  }
-  Shot Picture() {
-    Shot p;
-    p.px = view->renderer().ReadPixels(p.w, p.h);
-    return p;
-  }
+  MultiplierPanelWindowTest() : WindowFixture(true) {}
+  Shot Picture() { return Grab<Shot>(); }
 };
 
 TEST_F(MultiplierPanelWindowTest, the_result_panel_draws_its_segments_sweeps_its_arrow_and_stops) {

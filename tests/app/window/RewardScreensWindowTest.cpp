@@ -53,15 +53,8 @@ bool Sector(const uint8_t* p) {
 
 class RewardScreensWindowTest : public WindowFixture {
  protected:
-  void SetUp() override {
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    WindowFixture::SetUp();
-  }
-  Shot Picture() {
-    Shot p;
-    p.px = view->renderer().ReadPixels(p.w, p.h);
-    return p;
-  }
+  RewardScreensWindowTest() : WindowFixture(true) {}
+  Shot Picture() { return Grab<Shot>(); }
   // A mouse click in the middle of what the last frame drew for `go`.
   using WindowFixture::Click;
   void Click(GameObject* go) {

@@ -65,15 +65,8 @@ struct Shot {
 
 class UiWindowTest : public WindowFixture {
  protected:
-  void SetUp() override {
-    if (!std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
-    WindowFixture::SetUp();
-  }
-  Shot Picture() {
-    Shot p;
-    p.px = view->renderer().ReadPixels(p.w, p.h);
-    return p;
-  }
+  UiWindowTest() : WindowFixture(true) {}
+  Shot Picture() { return Grab<Shot>(); }
   void Career() {
     PlayerPrefs::SetInt("Mode", 1);
     PlayerPrefs::SetInt("levelNo", 0);

@@ -29,7 +29,10 @@ struct Box {
 // data folder. Tests that cannot get a display are skipped, never failed.
 class WindowFixture : public ::testing::Test {
  protected:
+  // `silent`: the game's sound goes to SDL's dummy driver (unless the caller chose one).
+  explicit WindowFixture(bool silent = false) : silent_(silent) {}
   void SetUp() override {
+    if (silent_ && !std::getenv("SDL_AUDIODRIVER")) setenv("SDL_AUDIODRIVER", "dummy", 1);
     if (!XvfbDisplay::Get().available())
       GTEST_SKIP() << "no display for window tests: " << XvfbDisplay::Get().why();
     OpenWindow();
@@ -57,6 +60,13 @@ class WindowFixture : public ::testing::Test {
     Debug::SetStderr(true);
   }
   void Seconds(double s) { runner->RunFrames(std::lround(s * runner->fps())); }
+  // The last frame's pixels into a picture type with `w`, `h` and `px` (RGB rows from the top).
+  template <class Picture>
+  Picture Grab() {
+    Picture p;
+    p.px = view->renderer().ReadPixels(p.w, p.h);
+    return p;
+  }
 
   // Where the last frame laid out an active UI object.
   bool BoxOf(GameObject* go, Box& b) {
@@ -94,6 +104,7 @@ class WindowFixture : public ::testing::Test {
   TempDir dir;
   std::unique_ptr<GameView> view;
   std::unique_ptr<HeadlessRunner> runner;
+  bool silent_ = false;
 };
 
 }  // namespace tv::test

@@ -118,11 +118,7 @@ class WindowTest : public WindowFixture {
     g_pauses = nullptr;
     Debug::OpenLogFile({});
   }
-  Picture Shot() {
-    Picture p;
-    p.px = view->renderer().ReadPixels(p.w, p.h);
-    return p;
-  }
+  Picture Shot() { return Grab<Picture>(); }
   void Key(SDL_Keycode k, bool down) {
     SDL_Event e{};
     e.type = down ? SDL_KEYDOWN : SDL_KEYUP;

@@ -90,7 +90,8 @@ TEST_F(AutoDriverCareerTest, a_career_level_starts_the_driver_on_its_own_tuning)
       continue;
     }
     EXPECT_EQ(tuning.settings.size() + (entry->contains("sections") ? 1 : 0), entry->size());
-    EXPECT_EQ(tuning.sections.size(), entry->contains("sections") ? (*entry)["sections"].size() : 0u);
+    EXPECT_EQ(tuning.sections.size(),
+              entry->contains("sections") ? (*entry)["sections"].size() : 0u);
     for (const auto& [name, value] : tuning.settings) {
       EXPECT_FLOAT_EQ(value, (*entry)[name].get<float>()) << name;
       EXPECT_TRUE(fresh->Apply({{name, value}})) << name;
@@ -147,7 +148,7 @@ TEST_F(AutoDriverCareerTest, with_the_target_banked_it_cruises_to_the_finish_wit
   PlayerPrefs::SetInt("Mode", 1);
   PlayerPrefs::SetInt("levelNo", 0);
   tw.LoadScene("MainGameScene");
-  tw.StepFrames(2);  // the finish writes its target onto the HUD
+  tw.StepFrames(2);                                  // the finish writes its target onto the HUD
   ScoreManager::instance->TotalScoreCounter = 4000;  // over level 1's 3000
   auto* driver = GameObject::Create("Driver")->AddComponent<AutoDriver>();
   driver->StartDriving();
