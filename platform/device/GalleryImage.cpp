@@ -89,6 +89,19 @@ std::optional<GalleryImage> GalleryImageLoader::Decode(std::string_view bytes, i
     error = fmt::format("a {} x {} picture is outside the limits", w, h);
     return std::nullopt;
   }
+  // The decoder copies a first, empty data chunk from a null buffer; such a file is refused here.
+  for (size_t at = 8; at + 8 <= bytes.size();) {
+    const uint32_t len = BigEndian32(p + at);
+    if (std::memcmp(p + at + 4, "IDAT", 4) == 0) {
+      if (len == 0) {
+        error = "the PNG data is damaged";
+        return std::nullopt;
+      }
+      break;
+    }
+    if (len > bytes.size() - at - 8) break;  // the decoder reports the cut itself
+    at += 12 + static_cast<size_t>(len);
+  }
   int x = 0, y = 0, comp = 0;
   stbi_uc* pixels =
       stbi_load_from_memory(p, static_cast<int>(bytes.size()), &x, &y, &comp, STBI_rgb_alpha);

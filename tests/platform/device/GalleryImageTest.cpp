@@ -51,6 +51,9 @@ TEST(GalleryImage, damaged_or_oversized_files_are_refused_before_or_while_decodi
       {"empty", "", "empty"},
       {"not a png", "GIF89a this is not a picture at all, not even close....", "not a PNG"},
       {"truncated", png.substr(0, 40), "damaged"},
+      // An empty first data chunk, which the decoder would copy from a null buffer.
+      {"empty first data chunk",
+       png.substr(0, 33) + std::string("\0\0\0\0IDAT\0\0\0\0", 12) + png.substr(33), "damaged"},
       {"30000 x 30000 header", WithSize(30000, 30000), "outside the limits"},
       {"zero width", WithSize(0, 1), "outside the limits"},
       {"over the pixel budget", WithSize(8000, 8000), "outside the limits"},
