@@ -89,17 +89,18 @@ std::optional<GalleryImage> GalleryImageLoader::Decode(std::string_view bytes, i
     error = fmt::format("a {} x {} picture is outside the limits", w, h);
     return std::nullopt;
   }
-  // The decoder copies a first, empty data chunk from a null buffer; such a file is refused here.
+  // The decoder trusts chunk lengths: it sizes its buffer from one before reading, and copies a
+  // first, empty data chunk from a null buffer. Both are refused here.
+  bool data = false;
   for (size_t at = 8; at + 8 <= bytes.size();) {
     const uint32_t len = BigEndian32(p + at);
-    if (std::memcmp(p + at + 4, "IDAT", 4) == 0) {
-      if (len == 0) {
-        error = "the PNG data is damaged";
-        return std::nullopt;
-      }
-      break;
+    const bool idat = std::memcmp(p + at + 4, "IDAT", 4) == 0;
+    if (len > bytes.size() - at - 8 || (idat && len == 0 && !data)) {
+      error = "the PNG data is damaged";
+      return std::nullopt;
     }
-    if (len > bytes.size() - at - 8) break;  // the decoder reports the cut itself
+    data = data || idat;
+    if (std::memcmp(p + at + 4, "IEND", 4) == 0) break;
     at += 12 + static_cast<size_t>(len);
   }
   int x = 0, y = 0, comp = 0;
