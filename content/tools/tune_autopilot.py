@@ -39,7 +39,8 @@ P = {
     'chainMinSpeed': (85, 80, 120), 'bankChunk': (0, 0, 20000), 'gateHold': (150, 0, 400),
     'unwindRate': (0, 0, 300), 'unwindEnd': (8, 3, 20), 'apexAccel': (0, 0, 15),
     'apexMargin': (2, -4, 8), 'spinBrake': (0, 0, 60), 'gatePrep': (0, 0, 300),
-    'gateLead': (0, 0, 2.5), 'gateSpeed': (0, 0, 160),
+    'gateLead': (0, 0, 2.5), 'gateSpeed': (0, 0, 160), 'multKeep': (0, 0, 3),
+    'gateKeep': (0, 0, 3), 'gateKeepReach': (200, 0, 600),
 }
 NAMES = list(P)
 

@@ -69,6 +69,9 @@ void AutoDriver::Reflect(Reflector<AutoDriver>& r) {
   TV_FIELD(r, cruiseSpeed);
   TV_FIELD(r, chainKeep);
   TV_FIELD(r, chainMinSpeed);
+  TV_FIELD(r, multKeep);
+  TV_FIELD(r, gateKeep);
+  TV_FIELD(r, gateKeepReach);
   TV_FIELD(r, bankChunk);
   TV_FIELD(r, gateHold);
   TV_FIELD(r, unwindRate);
@@ -309,8 +312,10 @@ void AutoDriver::Update() {
     const float chain =
         static_cast<float>(score->ScoreCounter) * static_cast<float>(score->ScoreMultiplier);
     const bool idle = score->ScoreCounter > 0 && score->StartCounterTimeout;
-    keepChain =
-        chainKeep > 0 && idle && score->ScoreCounterTimeout > chainKeep && kmh > chainMinSpeed;
+    float keepAfter = chainKeep > 0 ? chainKeep : 1e9f;
+    if (multKeep > 0 && score->ScoreMultiplier >= 2) keepAfter = std::min(keepAfter, multKeep);
+    if (gateKeep > 0 && gateAhead < gateKeepReach) keepAfter = std::min(keepAfter, gateKeep);
+    keepChain = idle && score->ScoreCounterTimeout > keepAfter && kmh > chainMinSpeed;
     bankChain = bankChunk > 0 && chain >= bankChunk && gateAhead > gateHold;
     if (const int target = TargetOnHud(); target > 0) {
       const float goal = static_cast<float>(target) * (1 + bankMargin);

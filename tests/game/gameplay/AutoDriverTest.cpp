@@ -165,5 +165,49 @@ TEST_F(AutoDriverCareerTest, with_the_target_banked_it_cruises_to_the_finish_wit
   EXPECT_GT(fastest, driver->cruiseSpeed - 20);
 }
 
+// An idle chain is kept alive with a slide where the keep rules say it is worth it: multiplied
+// (multKeep), or with a gate within reach (gateKeep). Elsewhere the driver leaves it to bank.
+TEST_F(AutoDriverCareerTest, an_idle_chain_is_kept_alive_only_where_it_is_worth_keeping) {
+  struct Case {
+    const char* what;
+    int multiplier;
+    float multKeep, gateKeep, gateKeepReach;
+    bool slides;
+  };
+  for (const Case c : {Case{"multiplied, kept", 2, 0.5f, 0, 200, true},
+                       Case{"not multiplied", 1, 0.5f, 0, 200, false},
+                       Case{"a gate in reach", 1, 0, 0.5f, 1e6f, true},
+                       Case{"no gate in reach", 1, 0, 0.5f, 0, false}}) {
+    SCOPED_TRACE(c.what);
+    PlayerPrefs::SetInt("Mode", 1);
+    PlayerPrefs::SetInt("levelNo", 1);  // a course with gates
+    tw.LoadScene("MainGameScene");
+    tw.StepFrames(2);
+    auto* driver = GameObject::Create("Driver")->AddComponent<AutoDriver>();
+    // No slide of its own: only a keep rule can pull the handbrake.
+    driver->GiveTuning({{{"driftEntrySpeed", 999},
+                         {"gateReach", 0},
+                         {"chainMinSpeed", 40},
+                         {"multKeep", c.multKeep},
+                         {"gateKeep", c.gateKeep},
+                         {"gateKeepReach", c.gateKeepReach}},
+                        {}});
+    driver->StartDriving();
+    CarController* car = CarController::ActivePlayerVehicle();
+    ASSERT_TRUE(car);
+    while (car->speed() < 50 && Time::time < 30) tw.StepFrames(1);
+    ScoreManager* score = ScoreManager::instance.get();
+    score->ScoreCounter = 300;  // a chain just ended, not yet banked
+    score->ScoreMultiplier = c.multiplier;
+    score->ScoreCounterTimeout = 0;
+    bool pulled = false;
+    for (int frame = 0; frame < 90 && !pulled; ++frame) {
+      tw.StepFrames(1);
+      pulled = car->handbrakeInput > 0;
+    }
+    EXPECT_EQ(pulled, c.slides);
+  }
+}
+
 }  // namespace
 }  // namespace tv
