@@ -16,9 +16,13 @@ for the exact drive it was found on; a change to the car or the driver wants it 
 level's stored stretches are kept where they fall on the METRES grid: 250 for levels 5 and 7,
 200 for 6 and 9, 300 for 8 and 10.
 
+With --beam WIDTH as well, the stretches are searched once from the start to the finish, keeping
+the WIDTH drives that stand best at the end of each stretch (see by_beam); that found levels 8
+to 10, on 200 m stretches.
+
 --bin is the game binary (build/app/tarvolo); the search starts from the levels' current tuning.
 """
-import argparse, json, os, random, re, shutil, struct, subprocess, tempfile, time
+import argparse, json, math, os, random, re, shutil, struct, subprocess, tempfile, time
 from concurrent.futures import ProcessPoolExecutor
 
 ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), '..', '..')
@@ -164,9 +168,74 @@ def by_sections(pool, binary, level, base, sections, minutes, rng):
     return base, sections, best
 
 
+def by_beam(pool, binary, level, base, sections, width, rng):
+    """Beam search along the course: each stretch in turn is given `width` * 24 tries, each the
+    drive so far with that stretch's settings mutated, and the `width` drives that stand best
+    where the stretch ends (banked, plus the live chain times its multiplier at 0.7, plus 60 a
+    health point) go on to the next. A drive that wins ends the search."""
+    def standing(r, k):
+        if r[1] == 'won':
+            return 1e7 + r[2]
+        at_end = r[3].get(k + 1)
+        if k < len(sections) and at_end:
+            return at_end[0] + 0.7 * at_end[1] * at_end[2] + 60 * at_end[3]
+        if k < len(sections):
+            return r[2] - 1e6  # never got there
+        return r[2] - (3000 if 'wrecked' in r[1] else 0)
+
+    def effective(b, ss, k):
+        e = dict(b)
+        for x in ss[:k]:
+            e.update({a: v for a, v in x.items() if a != 'at'})
+        return e
+
+    def tried(b, ss, k):
+        cur = effective(b, ss, k)
+        m = mutate(cur, 0.12, rng)
+        changed = {a: v for a, v in m.items() if v != cur[a]}
+        if k == 0:
+            return dict(b, **changed), ss
+        ns = [dict(x) for x in ss]
+        ns[k - 1].update(changed)
+        return b, ns
+
+    first = pool.submit(drive, binary, level, base, sections).result()
+    beam = [(base, sections, first)]
+    t0 = time.time()
+    for k in range(len(sections) + 1):
+        cands = []
+        for b, ss, _ in beam:
+            cands.append((b, ss))
+            cands += [tried(b, ss, k) for _ in range(24)]
+        rs = list(pool.map(drive, *zip(*[(binary, level, b, ss) for b, ss in cands])))
+        order = sorted(range(len(cands)), key=lambda i: -standing(rs[i], k))
+        beam, seen = [], set()
+        for i in order:  # one drive for each distinct standing, so the beam stays wide
+            key = (rs[i][3].get(k + 1), rs[i][1], rs[i][2])
+            if key not in seen:
+                seen.add(key)
+                beam.append((*cands[i], rs[i]))
+            if len(beam) == width:
+                break
+        print(f'{time.time() - t0:6.0f} s  level {level} stretch {k}: {beam[0][2][:3]}', flush=True)
+        if beam[0][2][1] == 'won':
+            break
+    return beam[0]
+
+
 def read_data():
     text = open(DATA).read()
     return json.loads('\n'.join(l for l in text.split('\n') if not l.lstrip().startswith('//')))
+
+
+def course_length(level):
+    """Metres along the level's centre line."""
+    path = os.path.join(ROOT, 'content', 'data', 'career', f'level{level}.json')
+    if not os.path.exists(path):
+        return float('inf')  # the endless straight has no line of its own
+    text = open(path).read()
+    points = json.loads('\n'.join(l for l in text.split('\n') if not l.lstrip().startswith('//')))['points']
+    return sum(math.dist(p, q) for p, q in zip(points, points[1:]))
 
 
 def main():
@@ -178,6 +247,7 @@ def main():
     ap.add_argument('--nudges', type=int, default=2)
     ap.add_argument('--write', action='store_true', help='store the winners in autopilot.json')
     ap.add_argument('--sections', type=float, help='tune stretches of this many metres apiece')
+    ap.add_argument('--beam', type=int, help='with --sections: a beam search of this width')
     a = ap.parse_args()
     if a.sections:
         return main_by_sections(a)
@@ -233,7 +303,12 @@ def main_by_sections(a):
             base.update(stored)
             sections = [old.get(round(a.sections * (i + 1)), {'at': a.sections * (i + 1)})
                         for i in range(int(12000 / a.sections))]
-            results[l] = by_sections(pool, a.bin, l, base, sections, a.minutes, rng)
+            if a.beam:
+                length = course_length(l)
+                sections = [x for x in sections if x['at'] < length - 50]
+                results[l] = by_beam(pool, a.bin, l, base, sections, a.beam, rng)
+            else:
+                results[l] = by_sections(pool, a.bin, l, base, sections, a.minutes, rng)
             print(f'level {l}: {results[l][2][:3]}')
     if a.write:
         for l, (base, sections, best) in results.items():

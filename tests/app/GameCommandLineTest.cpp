@@ -145,7 +145,7 @@ TEST_P(DemoWinsLevel, the_demo_completes_the_career_level) {
       << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(CareerLevels, DemoWinsLevel, ::testing::Values(1, 2, 3, 4, 5, 6, 7),
+INSTANTIATE_TEST_SUITE_P(CareerLevels, DemoWinsLevel, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 9),
                          [](const ::testing::TestParamInfo<int>& p) {
                            return "level_" + std::to_string(p.param);
                          });
