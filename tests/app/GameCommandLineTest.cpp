@@ -133,8 +133,7 @@ TEST_F(GameCommandLineTest, demo_reports_each_second_and_exits_with_the_level_re
 
 // The career can be won by driving: the demo's driver takes the level from its spawn to its finish
 // on the car's inputs alone with the target banked, so the level logs its completion. One test per
-// level, so they run side by side. Levels 1 to 7 are won on their tuning; on 8, 9 and 10 the
-// driver still falls short or crashes out.
+// level, so they run side by side; each drives on its level's stored tuning.
 class DemoWinsLevel : public GameCommandLineTest, public ::testing::WithParamInterface<int> {};
 
 TEST_P(DemoWinsLevel, the_demo_completes_the_career_level) {
@@ -145,7 +144,7 @@ TEST_P(DemoWinsLevel, the_demo_completes_the_career_level) {
       << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(CareerLevels, DemoWinsLevel, ::testing::Values(1, 2, 3, 4, 5, 6, 7, 9),
+INSTANTIATE_TEST_SUITE_P(CareerLevels, DemoWinsLevel, ::testing::Range(1, 11),
                          [](const ::testing::TestParamInfo<int>& p) {
                            return "level_" + std::to_string(p.param);
                          });
