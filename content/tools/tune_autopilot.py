@@ -14,11 +14,14 @@ With --sections METRES the course is cut into stretches that long, each with set
 result, each candidate driven once: a long level is won stretch by stretch. Such a tuning holds
 for the exact drive it was found on; a change to the car or the driver wants it found again. A
 level's stored stretches are kept where they fall on the METRES grid: 250 for levels 5 and 7,
-200 for 6 and 9, 300 for 8 and 10.
+200 for 6 and 8 to 10.
 
 With --beam WIDTH as well, the stretches are searched once from the start to the finish, keeping
 the WIDTH drives that stand best at the end of each stretch (see by_beam); that found levels 8
-to 10, on 200 m stretches.
+to 10, on 200 m stretches with a width of 16. From the defaults it wins level 8 in a couple of
+minutes on 14 cores, so a tuning lost to a change is quickly found again:
+
+  python3 content/tools/tune_autopilot.py --levels 8 --sections 200 --beam 16 --write
 
 --bin is the game binary (build/app/tarvolo); the search starts from the levels' current tuning.
 """
