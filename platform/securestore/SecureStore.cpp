@@ -29,6 +29,12 @@ namespace {
 constexpr char kKdfContext[crypto_kdf_CONTEXTBYTES + 1] = "TVPROFIL";
 constexpr uint64_t kNameSubkey = 1, kBoxSubkey = 2, kCheckSubkey = 3;
 constexpr std::string_view kCheckLabel = "tarvolo profile store key check";
+// What became of the profile, for the one log line about the damage.
+std::string Outcome(size_t restored) {
+  if (restored == 0) return "starting a fresh profile";
+  return fmt::format("{} entr{} brought back from the copy kept at the start of the last session",
+                     restored, restored == 1 ? "y" : "ies");
+}
 
 std::unique_ptr<SecureStore>& DefaultSlot() {
   static std::unique_ptr<SecureStore> slot;
@@ -66,6 +72,8 @@ SecureStore& SecureStore::Default() {
 
 SecureStore::SecureStore(fs::path file, std::unique_ptr<KeyProvider> keys, bool readOnly)
     : path_(std::move(file)), keys_(std::move(keys)), readOnly_(readOnly) {
+  backupPath_ = path_;
+  backupPath_ += ".backup";
   // Read-only from the start: the data folder already said why, once.
   Open();
 }
@@ -76,6 +84,7 @@ SecureStore::~SecureStore() {
 }
 
 bool SecureStore::Flush() {
+  if (backupStatus_->written < backupGeneration_) SaveWriter::Flush(backupPath_);
   if (status_->written < generation_) SaveWriter::Flush(path_);
   return saved();
 }
@@ -93,6 +102,7 @@ void SecureStore::Open() {
   if (!readOnly_ && path_.has_parent_path()) fs::create_directories(path_.parent_path(), ec);
   // A store of this file closed a moment ago may still have a save on its way.
   SaveWriter::Flush(path_);
+  SaveWriter::Flush(backupPath_);
 
   // One writer per file: a second running copy must never interleave its writes with ours.
   fs::path lockPath = path_;
@@ -170,14 +180,17 @@ void SecureStore::Open() {
   }
   DeriveKeys(master);
 
+  const std::optional<StoreFileContents> backup = haveKey ? ReadBackup() : std::nullopt;
   if (tooLarge) {
     if (readOnly_)
       Debug::LogError(fmt::format("Profile store {} is too large to be ours ({}); left as it is",
                                   path_.string(), read.error));
-    else
-      MoveAside(path_,
-                fmt::format("profile store too large: {}; starting a fresh profile", read.error));
     StartFresh();
+    if (!readOnly_) {
+      const size_t back = backup ? Restore(*backup, true) : 0;
+      MoveAside(path_, fmt::format("profile store too large: {}; {}", read.error, Outcome(back)));
+      if (back > 0) Persist();
+    }
     return;
   }
   if (!bytes) {
@@ -190,9 +203,12 @@ void SecureStore::Open() {
     if (readOnly_)
       Debug::LogError(
           fmt::format("Profile store {} is unreadable ({}); left as it is", path_.string(), why));
-    else
-      MoveAside(path_, fmt::format("profile store unreadable: {}; starting a fresh profile", why));
     StartFresh();
+    if (!readOnly_) {
+      const size_t back = backup ? Restore(*backup, true) : 0;
+      MoveAside(path_, fmt::format("profile store unreadable: {}; {}", why, Outcome(back)));
+      if (back > 0) Persist();
+    }
     return;
   }
   if (haveKey &&
@@ -220,7 +236,41 @@ void SecureStore::Open() {
     StartFresh();
     return;
   }
-  LoadEntries(*contents);
+  size_t back = 0;
+  if (LoadEntries(*contents, backup && !readOnly_ ? &*backup : nullptr, &back)) {
+    // Read whole: the copy a later start falls back on. Only ciphertext, as in the file.
+    if (!readOnly_)
+      SaveWriter::Submit(backupPath_, std::move(*bytes), ++backupGeneration_, backupStatus_,
+                         "profile store backup");
+  } else if (back > 0) {
+    Persist();  // the damaged file is kept aside already
+  }
+}
+
+std::optional<StoreFileContents> SecureStore::ReadBackup() const {
+  const FileRead read = ReadRegularFile(backupPath_, kMaxFileBytes);
+  if (!read.ok()) return std::nullopt;
+  auto contents = ParseStoreFile(read.data);
+  if (!contents ||
+      sodium_memcmp(contents->keyCheck.data(), keyCheck_.data(), keyCheck_.size()) != 0)
+    return std::nullopt;
+  return contents;
+}
+
+size_t SecureStore::Restore(const StoreFileContents& backup, bool all) {
+  size_t restored = 0;
+  for (auto& e : backup.entries) {
+    if (!all && (entries_.count(e.name) || !reported_.count(e.name))) continue;
+    Box b{e.nonce, e.box};
+    Type t{};
+    std::string plain;
+    if (!Unseal(e.name, b, t, plain)) continue;
+    Wipe(plain);
+    entries_.insert_or_assign(e.name, std::move(b));
+    reported_.erase(e.name);
+    ++restored;
+  }
+  return restored;
 }
 
 bool SecureStore::AnyEntryOpens(const StoreFileContents& contents) const {
@@ -240,7 +290,8 @@ void SecureStore::StartFresh() {
   dirty_ = false;
 }
 
-bool SecureStore::LoadEntries(const StoreFileContents& contents) {
+bool SecureStore::LoadEntries(const StoreFileContents& contents, const StoreFileContents* backup,
+                              size_t* restored) {
   StartFresh();
   size_t bad = 0;
   for (auto& e : contents.entries) {
@@ -258,9 +309,15 @@ bool SecureStore::LoadEntries(const StoreFileContents& contents) {
     entries_.emplace(e.name, std::move(b));
   }
   if (bad > 0) {
+    const size_t back = backup ? Restore(*backup, false) : 0;
+    if (restored) *restored = back;
     // The next save writes over the file, so the evidence is kept first (and only once).
-    KeepEvidence(fmt::format("{} entr{} failed authentication and read{} as missing", bad,
-                             bad == 1 ? "y" : "ies", bad == 1 ? "s" : ""));
+    if (back == 0)
+      KeepEvidence(fmt::format("{} entr{} failed authentication and read{} as missing", bad,
+                               bad == 1 ? "y" : "ies", bad == 1 ? "s" : ""));
+    else
+      KeepEvidence(fmt::format("{} entr{} failed authentication; {}, {} read as missing", bad,
+                               bad == 1 ? "y" : "ies", Outcome(back), bad - back));
   }
   return bad == 0;
 }

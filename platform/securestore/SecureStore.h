@@ -2,6 +2,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ namespace tv {
 //    line, and the whole file is kept beside it ("profile.store.damaged-<time>") before the
 //    next save writes over it;
 //  - a file that cannot be parsed is moved aside and a fresh store starts;
+//  - each start that reads the file whole keeps a copy of it ("profile.store.backup"); a file
+//    that cannot be parsed later is replaced by that copy, and entries that fail authentication
+//    take that copy's values, so damage costs at most the play since that start;
 //  - a file written with another key (or whose key is gone) is logged as "key lost", moved aside;
 //    a damaged key check whose entries still open with our key keeps the profile;
 //  - a file that cannot be read now (permissions, a FIFO, a device) is left alone, never written;
@@ -70,8 +74,16 @@ class SecureStore final : public ProfileStore {
 
   void Open();
   void StartFresh();
-  bool LoadEntries(const StoreFileContents& contents);
+  // Entries that fail authentication are taken from `backup` where it has them (how many go
+  // to `restored`); false when any failed.
+  bool LoadEntries(const StoreFileContents& contents, const StoreFileContents* backup = nullptr,
+                   size_t* restored = nullptr);
   bool AnyEntryOpens(const StoreFileContents& contents) const;
+  // The copy kept at the last sound start, when it is whole and sealed with this install's key.
+  std::optional<StoreFileContents> ReadBackup() const;
+  // Takes from that copy every entry (all) or those that failed authentication; how many. Says
+  // nothing: the caller's one line about the damage says it.
+  size_t Restore(const StoreFileContents& backup, bool all);
   void DeriveKeys(const StoreKey& master);
   StoreHash HashName(const std::string& key) const;
   bool Seal(const StoreHash& name, Type type, std::string_view payload, Box& out) const;
@@ -83,6 +95,7 @@ class SecureStore final : public ProfileStore {
   void KeepEvidence(const std::string& what);
 
   std::filesystem::path path_;
+  std::filesystem::path backupPath_;
   std::unique_ptr<KeyProvider> keys_;
   StoreKey nameKey_, boxKey_, checkKey_;
   StoreHash keyCheck_{};
@@ -95,6 +108,8 @@ class SecureStore final : public ProfileStore {
   bool evidenceKept_ = false;
   uint64_t generation_ = 0;  // snapshots handed to the writer
   std::shared_ptr<SaveStatus> status_ = std::make_shared<SaveStatus>();
+  std::shared_ptr<SaveStatus> backupStatus_ = std::make_shared<SaveStatus>();
+  uint64_t backupGeneration_ = 0;
 };
 
 }  // namespace tv

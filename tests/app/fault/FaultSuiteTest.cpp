@@ -442,6 +442,10 @@ TEST_F(FaultSuite, damaged_entries_are_kept_as_evidence_before_anything_is_writt
     SCOPED_TRACE(c.what);
     for (auto& e : fs::directory_iterator(dir.path()))
       if (e.path().filename().string().find('-') != std::string::npos) fs::remove(e.path());
+    // Without the copy a sound start keeps: what is lost stays lost (the store's own tests cover
+    // the copy).
+    SaveWriter::Flush();
+    fs::remove(dir.path() / "profile.store.backup");
     const std::string damaged = c.damage();
     { std::ofstream(storePath, std::ios::binary | std::ios::trunc) << damaged; }
     LogCapture logs;

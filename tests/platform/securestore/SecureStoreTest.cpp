@@ -22,6 +22,7 @@ struct SecureStoreTest : ::testing::Test {
   std::unique_ptr<test::LogCapture> logs = std::make_unique<test::LogCapture>();
   fs::path storePath = dir.path() / "profile.store";
   fs::path keyPath = dir.path() / "profile.key";
+  fs::path backupPath = dir.path() / "profile.store.backup";
 
   SecureStoreTest() { Debug::SetStderr(false); }
   ~SecureStoreTest() override {
@@ -35,6 +36,11 @@ struct SecureStoreTest : ::testing::Test {
   static std::string Bytes(const fs::path& p) { return ReadFile(p).value_or(""); }
   static void Write(const fs::path& p, const std::string& bytes) {
     std::ofstream(p, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  // As on a first start after an update: no copy of an earlier start to fall back on.
+  void DropBackup() const {
+    SaveWriter::Flush();
+    fs::remove(backupPath);
   }
   // Files next to the store whose name starts with "profile.store.<what>-".
   std::vector<fs::path> Aside(const std::string& what) const {
@@ -143,6 +149,7 @@ TEST_F(SecureStoreTest, a_flipped_byte_loses_only_that_entry_and_is_logged_once)
   for (auto& e : parsed->entries)
     if (e.name == cashName) file[e.offset + kStoreEntryFixedBytes + 3] ^= 0x01;
   Write(storePath, file);
+  DropBackup();
 
   logs->Clear();
   auto s = Open();
@@ -187,6 +194,7 @@ TEST_F(SecureStoreTest, an_unreadable_file_is_moved_aside_and_a_fresh_store_star
     for (auto& p : Aside("corrupt")) fs::remove(p);
     const std::string damaged = c.damage(good);
     Write(storePath, damaged);
+    DropBackup();
     logs->Clear();
     auto s = Open();
     EXPECT_FALSE(s->readOnly());
@@ -199,6 +207,87 @@ TEST_F(SecureStoreTest, an_unreadable_file_is_moved_aside_and_a_fresh_store_star
     s->SetInt("HD_CKENC", 1);
     s.reset();
     EXPECT_EQ(Open()->GetInt("HD_CKENC"), 1);
+  }
+}
+
+// Each start that reads the file whole keeps a copy of it. Damage found at a later start then
+// costs only the play since that start: a file that cannot be parsed is replaced by the copy,
+// and an entry that fails authentication takes the copy's value while the rest stay current.
+TEST_F(SecureStoreTest, damage_falls_back_on_the_copy_kept_at_the_last_sound_start) {
+  Open()->SetInt("HD_CKENC", 5000);
+  const StoreHash cashName = ParseStoreFile(Bytes(storePath))->entries.at(0).name;
+  Open()->SetString("x", "y");
+  const std::string atStart = Bytes(storePath);
+  {
+    auto s = Open();  // a sound start: the copy is kept
+    ASSERT_TRUE(s->Flush());
+    EXPECT_EQ(Bytes(backupPath), atStart);
+    s->SetInt("HD_CKENC", 6000);  // the play of this session
+    s->SetString("x", "z");
+  }
+  const std::string lastSaved = Bytes(storePath);
+  ASSERT_TRUE(Open()->Flush());  // the copy now holds what was last saved
+  ASSERT_EQ(Bytes(backupPath), lastSaved);
+
+  struct Case {
+    const char* name;
+    std::function<std::string(std::string)> damage;
+    int cash;
+    const char* x;
+  };
+  const std::vector<Case> cases = {
+      {"cut inside the header", [](std::string f) { return f.substr(0, 10); }, 5000, "y"},
+      {"other magic", [](std::string f) { return f.replace(0, 1, "X"); }, 5000, "y"},
+      {"the cash entry fails authentication",
+       [&](std::string f) {
+         const auto parsed = ParseStoreFile(f);
+         for (auto& e : parsed->entries)
+           if (e.name == cashName) f[e.offset + kStoreEntryFixedBytes + 3] ^= 0x01;
+         return f;
+       },
+       5000, "z"},
+  };
+  for (auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Write(storePath, c.damage(lastSaved));
+    Write(backupPath, atStart);
+    logs->Clear();
+    {
+      auto s = Open();
+      EXPECT_FALSE(s->readOnly());
+      EXPECT_EQ(s->GetInt("HD_CKENC", -1), c.cash);
+      EXPECT_EQ(s->GetString("x"), c.x);
+      EXPECT_TRUE(
+          logs->Contains("brought back from the copy kept at the start of the last session"));
+      EXPECT_EQ(logs->ErrorCount(), 1);  // one line for the damage and what became of it
+    }
+    // Written back sound at once: the next start reads it without a word.
+    logs->Clear();
+    auto s = Open();
+    EXPECT_EQ(s->GetInt("HD_CKENC", -1), c.cash);
+    EXPECT_EQ(s->GetString("x"), c.x);
+    EXPECT_EQ(logs->ErrorCount(), 0);
+  }
+
+  // A copy that is damaged too, or sealed with another key, is not used: a fresh profile starts.
+  for (const bool otherKey : {false, true}) {
+    SCOPED_TRACE(otherKey ? "copy of another install" : "copy damaged too");
+    std::string copy = atStart.substr(0, 10);
+    if (otherKey) {
+      test::TempDir other;
+      auto foreign = std::make_unique<SecureStore>(
+          other.path() / "p", std::make_unique<FileKeyProvider>(other.path() / "k"));
+      foreign->SetInt("HD_CKENC", 999999);
+      ASSERT_TRUE(foreign->Flush());
+      copy = Bytes(other.path() / "p");
+    }
+    Write(storePath, lastSaved.substr(0, 10));
+    Write(backupPath, copy);
+    logs->Clear();
+    auto s = Open();
+    EXPECT_EQ(s->entryCount(), 0u);
+    EXPECT_TRUE(logs->Contains("starting a fresh profile"));
+    EXPECT_FALSE(logs->Contains("brought back"));
   }
 }
 
@@ -222,6 +311,7 @@ TEST_F(SecureStoreTest, a_value_moved_under_another_key_name_does_not_open) {
   cash->nonce = score->nonce;
   cash->box = score->box;
   Write(storePath, SerializeStoreFile(*parsed));
+  DropBackup();
 
   auto s = Open();
   EXPECT_EQ(s->GetInt("HD_CKENC", -1), -1);
