@@ -18,6 +18,7 @@
 #include "app/qa/QaScriptPlayer.h"
 #include "content/ContentData.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Statics.h"
 #include "engine/core/World.h"
 #include "engine/io/Application.h"
 #include "engine/io/DataFolder.h"
@@ -60,6 +61,9 @@ class FaultSuite : public ::testing::Test {
   }
   void TearDown() override {
     alarm(0);
+    // These tests run bare worlds, not a host, so what a host resets between worlds (the open
+    // profile store above all) is reset here; otherwise the next test plays on this one's files.
+    RunStaticResets(StaticScope::World);
     SaveWriter::Finish();
     DataFolder::Release();
     Debug::SetStderr(true);
