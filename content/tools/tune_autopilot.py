@@ -69,7 +69,7 @@ def drive(binary, level, params, sections=None):
             args += ['--autopilot', f]
         out = subprocess.run(args, capture_output=True, text=True, timeout=300).stdout
     except (OSError, subprocess.SubprocessError):
-        return (0.0, 'error', 0)
+        return (0.0, 'error', 0, {})
     finally:
         shutil.rmtree(d, ignore_errors=True)
     secs = {int(m.group(1)): tuple(int(m.group(i)) for i in (2, 3, 4, 5)) for m in re.finditer(
