@@ -84,15 +84,16 @@ class AutoDriver : public MonoBehaviour {
   // so a slide is thrown to keep a chain alive once it has idled this long (s; 0: never) ...
   float chainKeep = 0;
   float chainMinSpeed = 85;  // km/h at least for that
-  // The same, only while the chain is already multiplied (multKeep), or while a gate is within
-  // gateKeepReach metres ahead (gateKeep): the chain worth keeping most (s; 0: never).
-  float multKeep = 0;
-  float gateKeep = 0;
-  float gateKeepReach = 200;
   // ... and a chain worth this much (points, times its multiplier; 0: no limit) is banked by
   // driving clean, unless a gate is within gateHold metres ahead.
   float bankChunk = 0;
   float gateHold = 150;
+  // A chain is kept alive as with chainKeep, but only while it is already multiplied (multKeep),
+  // or while a gate is within gateKeepReach metres ahead (gateKeep): where a chain is worth the
+  // most (s; 0: never).
+  float multKeep = 0;
+  float gateKeep = 0;
+  float gateKeepReach = 200;
   // A slide that ends is brought down at this many degrees a second (0: let go at once) until
   // it is under unwindEnd degrees.
   float unwindRate = 0;
