@@ -230,38 +230,33 @@ int DemoLoop(HeadlessRunner& runner, const Args& a, std::ostream& out, bool pace
       std::this_thread::sleep_until(next);
     }
     CarController* car = CarController::ActivePlayerVehicle();
+    const ScoreManager* score = ScoreManager::instance.get();
+    const int drift = score ? score->ScoreCounter : 0;
+    const int banked = score ? score->TotalScoreCounter : 0;
+    const HealthManager* health = HealthManager::Instance.get();
+    const float healthPct =
+        health && health->HealthBarFiller ? health->HealthBarFiller->fillAmount() * 100 : 0.f;
     if (driver->section() != section) {  // where a course's own tuning takes over
       section = driver->section();
-      const ScoreManager* score = ScoreManager::instance.get();
-      const HealthManager* health = HealthManager::Instance.get();
       out << fmt::format(
                  "demo: section {} at {:.0f} m, {:.1f} s: banked {} drift {} x{} health {:.0f} %",
-                 section, driver->travelled(), Time::time, score ? score->TotalScoreCounter : 0,
-                 score ? score->ScoreCounter : 0, score ? score->ScoreMultiplier : 1,
-                 health && health->HealthBarFiller ? health->HealthBarFiller->fillAmount() * 100
-                                                   : 0.f)
+                 section, driver->travelled(), Time::time, banked, drift,
+                 score ? score->ScoreMultiplier : 1, healthPct)
           << std::endl;
     }
-    if ((i + 1) % a.fps == 0) {
-      const ScoreManager* score = ScoreManager::instance.get();
-      const HealthManager* health = HealthManager::Instance.get();
+    if ((i + 1) % a.fps == 0)
       out << fmt::format(
                  "demo: {:5.1f} s  {:5.1f} km/h  drift {:5d}  banked {:6d}  health {:3.0f} %  fuel "
                  "{:4.1f} l",
-                 Time::time, car ? car->speed() : 0.f, score ? score->ScoreCounter : 0,
-                 score ? score->TotalScoreCounter : 0,
-                 health && health->HealthBarFiller ? health->HealthBarFiller->fillAmount() * 100
-                                                   : 0.f,
+                 Time::time, car ? car->speed() : 0.f, drift, banked, healthPct,
                  car ? car->fuelTank : 0.f)
           << std::endl;
-    }
     if (settleUntil < 0) {
       if (Analytics::memory().Count(done) > 0) {
         completed = true;
       } else if (Analytics::memory().Count(failed) > 0) {
         reason = "reached the finish short of the target score";
-      } else if (const HealthManager* health = HealthManager::Instance.get();
-                 health && health->RepairPanel && health->RepairPanel->activeInHierarchy()) {
+      } else if (health && health->RepairPanel && health->RepairPanel->activeInHierarchy()) {
         reason = "the car was wrecked; the repair panel is up";
       } else if (car && car->fuelTank <= 0) {
         reason = "the tank ran dry";

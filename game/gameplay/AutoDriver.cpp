@@ -152,6 +152,8 @@ void AutoDriver::StartDriving() {
   phaseTime_ = 0;
   stuckTimer_ = reverseTimer_ = 0;
   driving = true;
+  length_ = 0;
+  for (size_t i = 0; i + 1 < Waypoints.size(); ++i) length_ += Flat(Waypoints[i], Waypoints[i + 1]);
   // The slow-motion gates on the road, as distances along the line: a drift through one pays.
   gates_.clear();
   std::vector<Vector3> spots;
@@ -282,9 +284,7 @@ void AutoDriver::Update() {
   float remaining = segLen * (1 - std::clamp(Along(a, b, pos), 0.f, 1.f));
   for (size_t i = segment_ + 1; i + 1 < Waypoints.size(); ++i)
     remaining += Flat(Waypoints[i], Waypoints[i + 1]);
-  float total = 0;
-  for (size_t i = 0; i + 1 < Waypoints.size(); ++i) total += Flat(Waypoints[i], Waypoints[i + 1]);
-  along_ = total - remaining;
+  along_ = length_ - remaining;
   while (section_ < static_cast<int>(tuning_.sections.size()) &&
          along_ >= tuning_.sections[section_].first)
     Apply(tuning_.sections[section_++].second);

@@ -123,6 +123,7 @@ class AutoDriver : public MonoBehaviour {
   std::optional<Tuning> given_;
   int section_ = 0;
   float along_ = 0;
+  float length_ = 0;  // metres of the whole line
   int segment_ = 0;
   float stuckTimer_ = 0;
   float reverseTimer_ = 0;
