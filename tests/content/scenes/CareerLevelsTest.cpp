@@ -10,11 +10,13 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/gameplay/LevelFinish.h"
 #include "game/gameplay/MiniGameController.h"
 #include "game/gameplay/ScenesController.h"
 #include "game/gameplay/TrackGenerator.h"
+#include "game/garage/HUDColorApplier.h"
 #include "platform/vehicle/CarController.h"
 #include "tests/testkit/TestWorld.h"
 
@@ -126,6 +128,43 @@ TEST_F(CareerLevelsTest, endless_straight_keeps_its_walls_beside_the_car_as_it_d
     }
   }
   EXPECT_GT(lastZ, 400.0f);  // well past the pieces laid at the start
+}
+
+// The drift counter's backings take the paint the garage passes to the HUD; the score and the
+// multiplier on them stay readable whatever the paint (white text on a white backing hid them).
+TEST_F(CareerLevelsTest, any_hud_paint_leaves_the_drift_score_readable) {
+  PlayerPrefs::SetInt("Mode", 1);
+  PlayerPrefs::SetInt("levelNo", 0);
+  tw.LoadScene("MainGameScene");
+  tw.StepFrames(2);
+  ASSERT_TRUE(HUDColorApplier::Instance);
+  GameObject* ui = GameObject::Find("GameplayUI");
+  ASSERT_TRUE(ui);
+  const auto part = [&](const char* name) -> GameObject* {
+    Transform* t = ui->transform()->Find(std::string("Canvas/HUD/DriftCounter/") + name);
+    return t ? t->gameObject : nullptr;
+  };
+  const auto luminance = [](const Color& c) {
+    return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b;
+  };
+  for (const Color paint : {Color::white(), Color(1, 0.9f, 0.1f, 1), Color(0.1f, 0.3f, 0.85f, 1),
+                            Color(0.05f, 0.05f, 0.05f, 1)}) {
+    HUDColorApplier::Instance->ApplyColor(paint);
+    tw.StepFrames(1);
+    for (const auto& [text, backing] :
+         {std::pair{"DriftScore", "DriftScoreBG"}, std::pair{"Multiplier", "MultiplierImage"}}) {
+      SCOPED_TRACE(std::string(text) + " on paint " + std::to_string(paint.r) + "," +
+                   std::to_string(paint.g) + "," + std::to_string(paint.b));
+      GameObject* t = part(text);
+      GameObject* b = part(backing);
+      ASSERT_TRUE(t && b);
+      // Drawn under its text: an opaque backing drawn later would cover it.
+      EXPECT_LT(b->transform()->GetSiblingIndex(), t->transform()->GetSiblingIndex());
+      EXPECT_EQ(b->GetComponent<Image>()->color, paint);  // the backing is tinted ...
+      // ... and the text stands apart from it.
+      EXPECT_GT(std::abs(luminance(t->GetComponent<Text>()->color) - luminance(paint)), 0.45f);
+    }
+  }
 }
 
 TEST_F(CareerLevelsTest, a_layout_that_is_missing_builds_nothing_and_says_so_once) {
